@@ -1,0 +1,37 @@
+# Common compile settings and the helpers every layer and test uses.
+
+add_library(ledsign_warnings INTERFACE)
+target_compile_options(ledsign_warnings INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-qual -Wformat=2
+  -Wimplicit-fallthrough -Wmissing-declarations)
+if(LEDSIGN_WERROR)
+  target_compile_options(ledsign_warnings INTERFACE -Werror)
+endif()
+if(LEDSIGN_SANITIZE)
+  target_compile_options(ledsign_warnings INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(ledsign_warnings INTERFACE -fsanitize=address,undefined)
+endif()
+
+# ledsign_add_layer(NAME SOURCES... [DEPENDS libs...])
+# One static library per layer; headers are included as "layer/file.h" from src/.
+function(ledsign_add_layer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  target_link_libraries(${name} PUBLIC ledsign_warnings ${ARG_DEPENDS})
+endfunction()
+
+# ledsign_add_test(NAME LABEL label SOURCES... [DEPENDS libs...] [ENVIRONMENT vars...])
+# One GoogleTest executable, registered test by test with CTest under the given label.
+function(ledsign_add_test name)
+  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;DEPENDS;ENVIRONMENT" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "${ARG_ENVIRONMENT}")
+endfunction()
+
+include(GoogleTest)
