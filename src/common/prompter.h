@@ -1,0 +1,25 @@
+#pragma once
+// How the layers below the window talk to the user: message boxes, Yes/No questions and the
+// input box. The GUI shows Qt dialogs, the CLI prints and reads the terminal, tests record and
+// answer from a script.
+
+#include <optional>
+#include <string>
+
+#include "common/message.h"
+
+namespace ledsign {
+
+class Prompter {
+ public:
+  virtual ~Prompter() = default;
+  // A modal message box with an OK button.
+  virtual void Show(const Message& message) = 0;
+  // A Yes/No question; true for Yes.
+  virtual bool Ask(const Message& question) = 0;
+  // An input box; nullopt when cancelled. `password` asks for hidden echo.
+  virtual std::optional<std::string> Input(const std::string& caption, const std::string& prompt,
+                                           const std::string& initial, bool password) = 0;
+};
+
+}  // namespace ledsign
