@@ -54,7 +54,8 @@ std::string ReadProfileString(const std::string& path, std::string_view section,
 bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value);
 
-// The whole file as bytes: "" for a file that does not exist, nullopt when it cannot be read.
+// The whole file as bytes: "" for a file that does not exist, nullopt when it cannot be read or
+// is not a plain file.
 std::optional<std::string> ReadIniBytes(const std::string& path);
 
 // Writes the file's contents. An existing file is replaced through a new file in the same folder,

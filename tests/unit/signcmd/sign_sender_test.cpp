@@ -1,0 +1,119 @@
+#include "signcmd/sign_sender.h"
+
+#include <gtest/gtest.h>
+
+namespace ledsign {
+namespace {
+
+int Index(std::string_view key) {
+  return FindCommand(key).value();
+}
+
+// Records what a send does; refuses the pages whose numbers (1-based) are listed.
+class FakeLink : public SignLink {
+ public:
+  bool found = true;
+  std::vector<int> refused_pages;
+  std::vector<std::string> pages;
+  std::vector<std::string> events;
+  bool link_error = true;  // left set by an earlier operation
+
+  bool ConnectModule() override {
+    events.push_back("connect");
+    return found;
+  }
+  void ClosePort() override { events.push_back("close"); }
+  void ClearLinkError() override { link_error = false; }
+  bool LinkError() const override { return link_error; }
+  void SendCommandPage(const std::string& command) override {
+    pages.push_back(command);
+    events.push_back("page " + command);
+    const int number = static_cast<int>(pages.size());
+    for (const int refused : refused_pages) {
+      if (refused == number)
+        link_error = true;
+    }
+  }
+  void SetProgressMax(int maximum) override { events.push_back("max " + std::to_string(maximum)); }
+  void SetProgressPosition(int position) override {
+    events.push_back("position " + std::to_string(position));
+  }
+  void Show(const Message& message) override {
+    EXPECT_EQ(message.caption, "LED Sign");
+    events.push_back("show " + message.text);
+  }
+};
+
+// A clock that stands still at the moment of the window's last activation.
+class FixedClock : public Clock {
+ public:
+  void SleepMs(int) override {}
+  void PreciseWaitMs(int) override {}
+  std::int64_t NowMs() override { return 0; }
+  LocalDateTime Now() override { return {2026, 12, 7, 1, 22, 5}; }
+};
+
+class SignSenderTest : public ::testing::Test {
+ protected:
+  SignSenderTest() { set.SetDateTime(clock.Now()); }
+  FixedClock clock;
+  CommandSet set;
+  FakeLink link;
+};
+
+TEST_F(SignSenderTest, RightAfterStartSendsResetMessageDateAndTime) {
+  EXPECT_EQ(SendCommandSet(set, link), SendOutcome::Success);
+  const std::vector<std::string> expected = {"connect",
+                                             "max 30",
+                                             "page TXLEDDEFAULT",
+                                             "page TXLEDMESG=Tarvex Wireless LED Moving Sign...",
+                                             "page TXLEDDATE=261207",
+                                             "page TXLEDTIME=012205",
+                                             "show Send Success!",
+                                             "position 0"};
+  EXPECT_EQ(link.events, expected);  // the port stays open
+}
+
+TEST_F(SignSenderTest, ChangedSettingsFollowInControlOrder) {
+  set.Assign(Index("TXLEDSHTM"), "3");
+  set.SelectItem(Index("TXLEDSEQU"), 0);  // FIFO
+  set.SelectItem(Index("TXLEDTYPE"), 4);  // "a"
+  set.SelectItem(Index("TXLEDAPPM"), 4);  // back at its default
+  set.Assign(Index("TXLEDBZ"), "OFF");
+  set.Assign(kMessageCommand, "Hi");
+  const std::vector<std::string> expected = {"TXLEDDEFAULT",     "TXLEDMESG=Hi",     "TXLEDBZ=OFF",
+                                             "TXLEDDATE=261207", "TXLEDTIME=012205", "TXLEDSHTM=3",
+                                             "TXLEDTYPE=a",      "TXLEDSEQU=0"};
+  EXPECT_EQ(CommandsToSend(set), expected);
+  EXPECT_EQ(SendCommandSet(set, link), SendOutcome::Success);
+  EXPECT_EQ(link.pages, expected);
+}
+
+TEST_F(SignSenderTest, RefusedFirstFrameStopsAfterTheMessage) {
+  link.refused_pages = {1};
+  EXPECT_EQ(SendCommandSet(set, link), SendOutcome::Error);
+  EXPECT_EQ(link.pages.size(), 2u);
+  EXPECT_EQ(link.pages[1], "TXLEDMESG=Tarvex Wireless LED Moving Sign...");
+  ASSERT_GE(link.events.size(), 2u);
+  EXPECT_EQ(link.events[link.events.size() - 2], "show Send Error!");
+  EXPECT_EQ(link.events.back(), "position 0");
+}
+
+TEST_F(SignSenderTest, RefusedSettingEndsTheWalkAfterIt) {
+  set.Assign(Index("TXLEDSHTM"), "3");
+  link.refused_pages = {4};  // the time command
+  EXPECT_EQ(SendCommandSet(set, link), SendOutcome::Error);
+  EXPECT_EQ(link.pages.back(), "TXLEDTIME=012205");
+  EXPECT_EQ(link.pages.size(), 4u);
+}
+
+TEST_F(SignSenderTest, MissingModuleSendsNothingAndClosesThePort) {
+  link.found = false;
+  EXPECT_EQ(SendCommandSet(set, link), SendOutcome::ModuleNotFound);
+  const std::vector<std::string> expected = {"connect", "show The target board is not found !",
+                                             "close"};
+  EXPECT_EQ(link.events, expected);
+}
+
+}  // namespace
+}  // namespace ledsign
