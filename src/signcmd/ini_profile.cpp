@@ -71,11 +71,18 @@ std::string_view Unquoted(std::string_view value) {
   return EnclosedInQuotes(value) ? value.substr(1, value.size() - 2) : value;
 }
 
-std::string EntryLine(std::string_view key, std::string_view value) {
+// A line break inside a value would end the entry and turn the rest into lines of their own
+// (even a section), so each one is written as a blank.
+std::string EntryLine(std::string_view key, std::string_view raw_value) {
+  std::string value(raw_value);
+  for (char& ch : value) {
+    if (ch == '\r' || ch == '\n')
+      ch = ' ';
+  }
   const bool needs_quotes = EnclosedInQuotes(value) || TrimBlanks(value).size() != value.size();
   if (needs_quotes)
-    return std::string(key) + "=\"" + std::string(value) + "\"";
-  return std::string(key) + "=" + std::string(value);
+    return std::string(key) + "=\"" + value + "\"";
+  return std::string(key) + "=" + value;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -102,6 +109,12 @@ bool WriteInPlace(const std::string& path, std::string_view bytes) {
 }  // namespace
 
 IniText::IniText(std::string_view bytes) {
+  // A UTF-8 byte order mark is kept apart so that the first line still reads as a section.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    byte_order_mark_ = kByteOrderMark;
+    bytes.remove_prefix(kByteOrderMark.size());
+  }
   bool end_seen = false;
   while (!bytes.empty()) {
     const auto newline = bytes.find('\n');
@@ -185,7 +198,7 @@ void IniText::Write(std::string_view section, std::string_view key, std::string_
 }
 
 std::string IniText::Bytes() const {
-  std::string bytes;
+  std::string bytes = byte_order_mark_;
   for (const Line& line : lines_) {
     bytes += line.text;
     bytes += line.end;

@@ -27,7 +27,8 @@ class IniText {
 
   // Replaces the value of the entry, or adds the entry after the last line of its section, or
   // adds the section at the end of the file. A value that would not read back as itself (blanks
-  // at either end, or enclosing quotes) is written in double quotes.
+  // at either end, or enclosing quotes) is written in double quotes; line breaks in it become
+  // blanks.
   void Write(std::string_view section, std::string_view key, std::string_view value);
 
   std::string Bytes() const;
@@ -43,6 +44,7 @@ class IniText {
 
   std::vector<Line> lines_;
   std::string new_line_end_ = "\r\n";
+  std::string byte_order_mark_;
 };
 
 // Reads one entry of a file; `default_value` when the file, section or entry is missing.

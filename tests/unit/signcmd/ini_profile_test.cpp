@@ -87,6 +87,13 @@ TEST(IniText, ValuesThatWouldNotReadBackAreQuoted) {
   EXPECT_EQ(IniText("[S]\nk =  'v w'  \n").Read("S", "K"), "v w");
 }
 
+TEST(IniText, LineBreaksInAValueCannotAddLinesToTheFile) {
+  IniText text("\xEF\xBB\xBF[S]\r\n");
+  text.Write("S", "k", "one\r\n[Other]\nx=1");
+  EXPECT_EQ(text.Bytes(), "\xEF\xBB\xBF[S]\r\nk=one  [Other] x=1\r\n");
+  EXPECT_EQ(IniText(text.Bytes()).Read("S", "k"), "one  [Other] x=1");
+}
+
 TEST(IniText, ReadsAtMost254Characters) {
   const std::string long_value(300, 'x');
   IniText text;
