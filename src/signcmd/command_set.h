@@ -1,7 +1,9 @@
 #pragma once
 // The current values of the 34 sign commands, held as the sign command window's inputs hold them:
 // a shown text and, for the lists, the selected item. The window binds one control to each
-// command; the CLI and the tests use the same operations without a window.
+// command; the CLI and the tests use the same operations without a window. A set prepared
+// without the window: construct it (defaults), SetDateTime with the clock's local time, then
+// LoadSignIni, AssignSetting for each KEY=VALUE, SaveSignIni and SendCommandSet.
 
 #include <array>
 #include <optional>

@@ -26,9 +26,9 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-// Only spaces and tabs: a line's text never holds its line end.
+// Spaces and tabs, and a stray carriage return that ends a line without a line feed.
 std::string_view TrimBlanks(std::string_view text) {
-  constexpr std::string_view kBlanks = " \t";
+  constexpr std::string_view kBlanks = " \t\r";
   const auto first = text.find_first_not_of(kBlanks);
   if (first == std::string_view::npos)
     return {};

@@ -85,6 +85,7 @@ TEST(IniText, ValuesThatWouldNotReadBackAreQuoted) {
     EXPECT_EQ(reread.Read("S", "K" + std::to_string(i)), values[i]) << i;
   // Hand-written files: blanks around "=" and one pair of quotes are dropped.
   EXPECT_EQ(IniText("[S]\nk =  'v w'  \n").Read("S", "K"), "v w");
+  EXPECT_EQ(IniText("[S]\nk=v\r").Read("S", "k"), "v");
 }
 
 TEST(IniText, LineBreaksInAValueCannotAddLinesToTheFile) {
