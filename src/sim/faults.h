@@ -14,6 +14,9 @@
 //              reply after its first 14 bytes (where the host must skip it); other answers are
 //              unchanged
 //
+// A frame that is not valid is refused whatever the fault; only silent and short still change
+// that refusal.
+//
 // Text form (the program's --fault option): KIND@N, KIND@COMMAND or KIND@COMMAND#N, where
 // COMMAND is probe, erase, write, read, data or a command byte such as 0x10.
 

@@ -161,7 +161,7 @@ ModuleAnswer VirtualModule::HandleFrame(std::span<const std::uint8_t> stuffed) {
       return junk;
     }
     case FaultKind::kShort:
-      if (is_read) {
+      if (is_read && FlashMemory::Contains(frame.address, frame.count)) {
         const auto data = flash_.View(frame.address, frame.count / 2u);
         return {ReadReply(frame, data), 0};
       }

@@ -99,6 +99,8 @@ TEST_F(FaultyModule, ReadRepliesUnderFaults) {
   EXPECT_EQ(cut.back(), 0x03);
   EXPECT_EQ(testing::ReplyData(cut, 6), Bytes(model.begin(), model.begin() + 6));
   EXPECT_TRUE(testing::ReplyData(cut, 12).empty());
+  // A read it cannot serve is still refused, and the refusal cut short.
+  EXPECT_EQ(SendWith("short@read", testing::Read(0xFFFF0, 0x20, 0x90)).bytes, Hex("90 15"));
 
   // A stray 0x03 after 14 bytes: the host skips it and gets the data.
   Bytes early = SendWith("early-end@read", read).bytes;
