@@ -36,6 +36,9 @@ class MainForm {
   // The window is first shown: refresh, then `default.tbl` from the working directory, or band
   // preset 4 when there is none.
   void FormShow();
+  // What the start does when there is no `default.tbl`: old_firmware cleared, band preset 4 chosen
+  // as a user would choose it.
+  void StartWithoutTable();
 
   // --- Program state ----------------------------------------------------------------------
   ConfigImage& image() { return image_; }

@@ -18,9 +18,13 @@ void MainForm::FormShow() {
   if (Exists(current_file_)) {
     Open();
   } else {
-    image_.set_old_firmware(0);
-    SelectItem("cboDft", 4);
+    StartWithoutTable();
   }
+}
+
+void MainForm::StartWithoutTable() {
+  image_.set_old_firmware(0);
+  SelectItem("cboDft", 4);
 }
 
 bool MainForm::Open() {
