@@ -53,8 +53,10 @@ std::string FormAsText(const MainForm& form) {
     if (!HoldsAValue(c))
       continue;
     std::string line = c.name + "  " + ShownCaption(c.caption);
-    line += (c.kind == ControlKind::Label && !c.caption.empty()) ? " " : " = ";
-    line += Shown(form, c);
+    if (c.kind != ControlKind::Label)
+      line += " = " + Shown(form, c);
+    else if (!c.text.empty())
+      line += (c.caption.empty() ? "" : " ") + c.text;
     if (!c.unit.empty())
       line += " " + c.unit;
     if (!Visible(form, c))
