@@ -1,0 +1,65 @@
+// Start-up and the table files as the main window uses them.
+
+#include <sys/stat.h>
+
+#include "form/main_form.h"
+#include "image/table_file.h"
+
+namespace ledsign {
+
+bool MainForm::Exists(const std::string& path) const {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+void MainForm::FormShow() {
+  Refresh();
+  current_file_ = working_directory_ + "/" + kDefaultTableFile;
+  if (Exists(current_file_)) {
+    Open();
+  } else {
+    StartWithoutTable();
+  }
+}
+
+void MainForm::StartWithoutTable() {
+  image_.set_old_firmware(0);
+  SelectItem("cboDft", 4);
+}
+
+bool MainForm::Open() {
+  return OpenFile(current_file_);
+}
+
+bool MainForm::OpenFile(const std::string& path) {
+  current_file_ = path;  // stays even when the file is refused
+  if (const auto problem = LoadTableFile(path, image_)) {
+    prompter_.Show(*problem);
+    return false;
+  }
+  Refresh();
+  caption_ = CaptionWithFileName(caption_, path);
+  return true;
+}
+
+bool MainForm::Save() {
+  return SaveAs(current_file_);
+}
+
+bool MainForm::SaveAs(const std::string& path) {
+  current_file_ = path;
+  // Typed function-bit texts that cannot be packed are reported and nothing is written, so a file
+  // never holds half of an edit.
+  if (const auto problem = PackSelectedProfile()) {
+    prompter_.Show(*problem);
+    return false;
+  }
+  if (const auto problem = SaveTableFile(path, image_)) {
+    prompter_.Show(*problem);
+    return false;
+  }
+  caption_ = CaptionWithFileName(caption_, path);
+  return true;
+}
+
+}  // namespace ledsign

@@ -1,0 +1,195 @@
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/hex.h"
+
+namespace ledsign {
+namespace {
+
+using testing::Hex;
+using testing::TempDir;
+
+struct CliRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs the tool in `dir` with stdin from /dev/null, so that no question is asked interactively.
+CliRun RunCli(const TempDir& dir, const std::vector<std::string>& args) {
+  const std::string out_path = dir.File(".out"), err_path = dir.File(".err");
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(dir.path().c_str()) != 0)
+      ::_exit(127);
+    const int in = ::open("/dev/null", O_RDONLY);
+    const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(in, 0);
+    ::dup2(out, 1);
+    ::dup2(err, 2);
+    std::vector<char*> argv{const_cast<char*>(LEDSIGN_CLI)};
+    for (const auto& a : args)
+      argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(LEDSIGN_CLI, argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  CliRun run;
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = Slurp(out_path);
+  run.err = Slurp(err_path);
+  return run;
+}
+
+std::vector<std::uint8_t> Bytes(const TempDir& dir, const std::string& name) {
+  const std::string text = Slurp(dir.File(name));
+  return {text.begin(), text.end()};
+}
+
+std::vector<std::uint8_t> Slice(const std::vector<std::uint8_t>& bytes, std::size_t from,
+                                std::size_t count) {
+  return {bytes.begin() + static_cast<long>(from), bytes.begin() + static_cast<long>(from + count)};
+}
+
+TEST(Cli, NewWritesTheStartUpImage) {
+  TempDir dir;
+  const CliRun run = RunCli(dir, {"new", "start.tbl"});
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  const auto bytes = Bytes(dir, "start.tbl");
+  ASSERT_EQ(bytes.size(), 4096u);
+  EXPECT_EQ(bytes[11], 4);
+  EXPECT_EQ(Slice(bytes, 12, 8), Hex("00 00 10 03 00 02 26 C0"));
+  EXPECT_EQ(Slice(bytes, 2825, 19), std::vector<std::uint8_t>(19, 0xFF));
+  EXPECT_EQ(Slice(bytes, 2845, 1251), std::vector<std::uint8_t>(1251, 0xFF));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("default.tbl")));
+
+  // An existing file is replaced only when the question is answered Yes.
+  EXPECT_EQ(RunCli(dir, {"new", "start.tbl"}).status, 1);
+  EXPECT_EQ(RunCli(dir, {"--yes", "new", "start.tbl"}).status, 0);
+}
+
+TEST(Cli, EditReproducesTheOldFirmwareWordsOfBandSix) {
+  TempDir dir;
+  ASSERT_EQ(RunCli(dir, {"new", "t.tbl"}).status, 0);
+  const CliRun run = RunCli(dir, {"edit", "t.tbl", "--firmware", "old", "--set",
+                                  "cboDft=080-090MHz(5K)", "--set", "edtFreq=859550"});
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(run.out, "");
+  const auto bytes = Bytes(dir, "t.tbl");
+  EXPECT_EQ(Slice(bytes, 12, 3), Hex("00 0F 00"));
+  EXPECT_EQ(Slice(bytes, 16, 4), Hex("00 19 37 80"));
+}
+
+TEST(Cli, RejectedInputPrintsTheMessageExitsTwoAndSavesNothing) {
+  struct Row {
+    std::vector<std::string> settings;
+    std::string printed;
+  };
+  const Row rows[] = {
+      {{"edtFreq=3999999"}, "RXM: Frequency setting error( 4000000 < = Frequency < = 4990000 )\n"},
+      {{"edtFreq=46x"}, "RXM: Please insert a numeric !\n"},
+      {{"Edit2=2097152"}, "Please insert a number between 0000007 to 2097151\n"},
+      {{"edtSLC=256"}, "RXM: Please insert a number between 0 and 255 !\n"},
+      {{"Edit1=99", "edtSWTM0=26"}, "VRXM.S: Please input numeric between 0 - 25\n"},
+      {{"Edit7=G1"}, "Please Input Heximal!\n"},
+      {{"edtHeader0=2G"}, ""},
+      {{"cboDft=nowhere"}, ""},
+      {{"edtPlsPer0=1"}, ""},    // hidden
+      {{"ComboBox5=2400"}, ""},  // hidden while the sign output is on
+  };
+  for (const Row& row : rows) {
+    TempDir dir;
+    ASSERT_EQ(RunCli(dir, {"new", "x.tbl"}).status, 0);
+    const auto before = Bytes(dir, "x.tbl");
+    std::vector<std::string> args = {"edit", "x.tbl"};
+    for (const auto& s : row.settings) {
+      args.push_back("--set");
+      args.push_back(s);
+    }
+    const CliRun run = RunCli(dir, args);
+    EXPECT_EQ(run.status, 2) << row.settings.back();
+    EXPECT_EQ(run.out, row.printed) << row.settings.back();
+    if (row.printed.empty()) {
+      EXPECT_NE(run.err, "") << row.settings.back();
+    }
+    EXPECT_EQ(Bytes(dir, "x.tbl"), before) << row.settings.back();
+  }
+}
+
+TEST(Cli, EditWritesWhatTheWindowWouldWrite) {
+  TempDir dir;
+  ASSERT_EQ(RunCli(dir, {"new", "x.tbl"}).status, 0);
+  const auto x = Bytes(dir, "x.tbl");
+  const CliRun run = RunCli(dir, {"edit",  "x.tbl",
+                                  "--out", "y.tbl",
+                                  "--set", "Edit3=42",
+                                  "--set", "CheckBox3=on",
+                                  "--set", "cboBaud=#0",
+                                  "--set", "edtMDly=300",
+                                  "--set", "CheckBox8=off",
+                                  "--set", "ComboBox5=2400",
+                                  "--set", "edtHeader0=0d;0a",
+                                  "--set", "cboLng=United Kingdom"});
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  const auto y = Bytes(dir, "y.tbl");
+  EXPECT_EQ(Slice(y, 110, 3), Hex("00 01 50"));
+  EXPECT_EQ(y[123] & 0x08, 0);  // capcode #3 on
+  EXPECT_EQ(y[124], 0x24);      // 512 bps
+  EXPECT_EQ(Slice(y, 2788, 2), Hex("2C 01"));
+  EXPECT_EQ(y[25], 0xFF);
+  EXPECT_EQ(y[3], 208);
+  EXPECT_EQ(y[407], 2);
+  EXPECT_EQ(Slice(y, 431, 2), Hex("0D 0A"));
+  EXPECT_EQ(y[7], 9);
+  EXPECT_EQ(Bytes(dir, "x.tbl"), x);  // --out leaves the input file as it was
+}
+
+TEST(Cli, ShowPrintsTheWindowOfASavedFile) {
+  TempDir dir;
+  ASSERT_EQ(RunCli(dir, {"new", "x.tbl"}).status, 0);
+  ASSERT_EQ(RunCli(dir, {"edit", "x.tbl", "--set", "edtFreq=4625125"}).status, 0);
+  const CliRun run = RunCli(dir, {"show", "x.tbl"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("Tarvex LED Sign Programmer Version 1.4 - [x.tbl]\n", 0), 0u);
+  EXPECT_NE(run.out.find("\nedtFreq  Freq. = 4625125 00Hz\n"), std::string::npos);
+  EXPECT_NE(run.out.find("\nlblCHANNEL  CHANNEL: 12.5KHz\n"), std::string::npos);
+  EXPECT_NE(run.out.find("\nedtPlsPer0  Output 1 Period = 0 S  (hidden)\n"), std::string::npos);
+
+  const CliRun json = RunCli(dir, {"show", "x.tbl", "--json"});
+  ASSERT_EQ(json.status, 0);
+  EXPECT_NE(json.out.find("{\"name\": \"edtFreq\", \"kind\": \"edit\", \"parent\": \"GroupBox2\", "
+                          "\"tag\": 0, \"caption\": \"Freq.\", \"text\": \"4625125\""),
+            std::string::npos);
+}
+
+TEST(Cli, ExitStatusOfFailuresAndUsage) {
+  TempDir dir;
+  EXPECT_EQ(RunCli(dir, {"show", "missing.tbl"}).out, "Qird: Open Error!\n");
+  EXPECT_EQ(RunCli(dir, {"show", "missing.tbl"}).status, 1);
+  EXPECT_EQ(RunCli(dir, {}).status, 2);
+  EXPECT_EQ(RunCli(dir, {"frobnicate"}).status, 2);
+  EXPECT_EQ(RunCli(dir, {"--port"}).status, 2);
+  EXPECT_EQ(RunCli(dir, {"edit", "x.tbl", "--set", "nothing"}).status, 2);
+  const CliRun controls =
+      RunCli(dir, {"--port", "/dev/ttyUSB0", "--no", "--read-password", "1", "controls"});
+  EXPECT_EQ(controls.status, 0);
+  EXPECT_NE(controls.out.find("edtFreq"), std::string::npos);
+  EXPECT_EQ(controls.out.find("edtPlsPer0"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ledsign

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "form/main_form.h"
+#include "support/hex.h"
+#include "support/recording_prompter.h"
+
+namespace ledsign {
+namespace {
+
+using testing::Hex;
+using testing::RecordingPrompter;
+using testing::TempDir;
+
+std::vector<std::uint8_t> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::uint8_t> Slice(const std::vector<std::uint8_t>& bytes, std::size_t from,
+                                std::size_t count) {
+  return {bytes.begin() + static_cast<long>(from), bytes.begin() + static_cast<long>(from + count)};
+}
+
+TEST(StartUp, WithoutDefaultTableAppliesBandPresetFourAndSaveWritesDefaultTbl) {
+  TempDir dir;
+  RecordingPrompter prompter;
+  MainForm form(prompter, dir.path().string());
+  form.FormShow();
+  EXPECT_TRUE(prompter.shown.empty());
+  EXPECT_EQ(form.control("cboDft").index, 4);
+  EXPECT_EQ(form.control("edtFreq").text, "4620000");
+  EXPECT_EQ(form.control("lblCHANNEL").text, "12.5KHz");
+  const char* capcodes[] = {"1234567", "1234561", "1234562", "1234563", "1234564", "2097151"};
+  for (int c = 0; c < 6; ++c) {
+    EXPECT_EQ(form.control("Edit" + std::to_string(c + 1)).text, capcodes[c]);
+    EXPECT_EQ(form.control("CheckBox" + std::to_string(c + 1)).checked, c == 0 || c == 5);
+  }
+  EXPECT_EQ(form.current_file(), dir.File("default.tbl"));
+  EXPECT_EQ(form.caption(), "Tarvex LED Sign Programmer Version 1.4");
+
+  ASSERT_TRUE(form.Save());
+  const auto bytes = ReadFile(dir.File("default.tbl"));
+  ASSERT_EQ(bytes.size(), 4096u);
+  EXPECT_EQ(bytes[11], 4);
+  EXPECT_EQ(Slice(bytes, 12, 8), Hex("00 00 10 03 00 02 26 C0"));
+  EXPECT_EQ(bytes[3], 52);     // the start-up stamp comes after the creation's 19200
+  EXPECT_EQ(bytes[25], 0x00);  // sign output on
+  EXPECT_EQ(bytes[2794], 1);   // serial output on
+  EXPECT_EQ(Slice(bytes, 2809, 13), Hex("50 4F 43 53 41 47 56 30 32 2E 34 33 00"));
+  // Erased after the signature, except old_firmware, which the start without a file clears.
+  EXPECT_EQ(Slice(bytes, 2825, 19), std::vector<std::uint8_t>(19, 0xFF));
+  EXPECT_EQ(bytes[2844], 0x00);
+  EXPECT_EQ(Slice(bytes, 2845, 1251), std::vector<std::uint8_t>(1251, 0xFF));
+  EXPECT_EQ(form.caption(),
+            "Tarvex LED Sign Programmer Version 1.4 - [" + dir.File("default.tbl") + "]");
+}
+
+TEST(StartUp, WithDefaultTableLoadsItAndShowsItsName) {
+  TempDir dir;
+  {
+    RecordingPrompter prompter;
+    MainForm first(prompter, dir.path().string());
+    first.FormShow();
+    first.SelectItem("cboDft", 6);
+    ASSERT_TRUE(first.Save());
+  }
+  RecordingPrompter prompter;
+  MainForm form(prompter, dir.path().string());
+  form.FormShow();
+  EXPECT_TRUE(prompter.shown.empty());
+  EXPECT_EQ(form.control("cboDft").index, 6);
+  EXPECT_EQ(form.control("edtFreq").text, "859550");
+  EXPECT_EQ(form.caption(),
+            "Tarvex LED Sign Programmer Version 1.4 - [" + dir.File("default.tbl") + "]");
+}
+
+TEST(StartUp, DefaultTableWithoutSignatureKeepsTheBuiltInImageAndNoBandPreset) {
+  TempDir dir;
+  WriteFile(dir.File("default.tbl"), std::vector<std::uint8_t>(4096, 0x41));
+  RecordingPrompter prompter;
+  MainForm form(prompter, dir.path().string());
+  form.FormShow();
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_EQ(prompter.shown[0], PlainMessage("The [" + dir.File("default.tbl") +
+                                            "] is not correct format, the file will discard !"));
+  EXPECT_EQ(form.image().band_preset(), 4);          // the built-in image's own byte
+  EXPECT_EQ(form.image().synth_ref(), 0x00030011u);  // not re-encoded: no band preset applied
+  EXPECT_EQ(form.caption(), "Tarvex LED Sign Programmer Version 1.4");
+}
+
+TEST(Files, OpeningASecondFileReplacesTheNameInTheCaption) {
+  TempDir dir;
+  RecordingPrompter prompter;
+  MainForm form(prompter, dir.path().string());
+  form.FormShow();
+  ASSERT_TRUE(form.SaveAs(dir.File("a.tbl")));
+  ASSERT_TRUE(form.SaveAs(dir.File("b.tbl")));
+  ASSERT_TRUE(form.OpenFile(dir.File("a.tbl")));
+  EXPECT_EQ(form.caption(), "Tarvex LED Sign Programmer Version 1.4 - [" + dir.File("a.tbl") + "]");
+  EXPECT_FALSE(form.OpenFile(dir.File("missing.tbl")));
+  EXPECT_EQ(prompter.shown.back(), (Message{"Open Error!", "Qird", Icon::Exclamation}));
+  EXPECT_EQ(form.current_file(), dir.File("missing.tbl"));
+}
+
+TEST(Files, SaveAndOpenGiveBackTheSameBytes) {
+  TempDir dir;
+  RecordingPrompter prompter;
+  MainForm form(prompter, dir.path().string());
+  form.FormShow();
+  form.Focus("edtHeader1");
+  form.SetText("edtHeader1", "20;3A;  ;41;");
+  ASSERT_TRUE(form.SaveAs(dir.File("a.tbl")));
+  const auto saved = ReadFile(dir.File("a.tbl"));
+  EXPECT_EQ(saved[407 + 1], 2);
+  EXPECT_EQ(Slice(saved, 431 + 30, 2), Hex("20 3A"));
+  ASSERT_TRUE(form.OpenFile(dir.File("a.tbl")));
+  ASSERT_TRUE(form.SaveAs(dir.File("b.tbl")));
+  auto expected = saved;
+  expected[3] = 25;  // opening a file sets 19200 baud
+  EXPECT_EQ(ReadFile(dir.File("b.tbl")), expected);
+  EXPECT_EQ(form.control("edtHeader1").text, "20;3A;");
+}
+
+}  // namespace
+}  // namespace ledsign
