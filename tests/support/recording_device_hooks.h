@@ -31,6 +31,7 @@ class RecordingDeviceHooks : public DeviceHooks {
   int progress_max = 0;
   int position = 0;
   std::function<void()> on_pump;
+  std::function<void()> on_frequency_exit;
 
   std::string status() const { return statuses.empty() ? "" : statuses.back(); }
   std::vector<std::string> MessageTexts() const {
@@ -72,7 +73,11 @@ class RecordingDeviceHooks : public DeviceHooks {
   }
   void EnableWrite1(bool enabled) override { write1.push_back(enabled); }
   void ShowBandwidthControls(bool visible) override { bandwidth_visible.push_back(visible); }
-  void RunFrequencyExitRule() override { ++frequency_exits; }
+  void RunFrequencyExitRule() override {
+    ++frequency_exits;
+    if (on_frequency_exit)
+      on_frequency_exit();
+  }
   void Refresh() override { ++refreshes; }
   void SetNewFirmware(bool is_new) override { new_firmware.push_back(is_new); }
   std::optional<Message> PackSelectedProfile() override {
