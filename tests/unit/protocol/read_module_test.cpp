@@ -180,6 +180,14 @@ TEST_F(ReadModuleTest, AFailedVersionReadEndsWithReadError) {
   ExpectUnchangedAndClosed();
 }
 
+TEST_F(ReadModuleTest, AVersionThatIsNoNumberEndsWithTheConversionMessage) {
+  module.SetVersion("POCSAGVxx.yy");
+  EXPECT_EQ(ReadModule(context, program), Outcome::kFailed);
+  EXPECT_EQ(hooks.MessageTexts(), std::vector<std::string>{"' x' is not a valid integer value"});
+  EXPECT_EQ(hooks.write1, std::vector<bool>{true});
+  ExpectUnchangedAndClosed();
+}
+
 TEST_F(ReadModuleTest, AnOldVersionSetsTheFirmwareFieldsUntilTheDataReplaceThem) {
   module.SetVersion("POCSAGV01.10");
   module.react = [](const ScriptedModule::Command& c) {

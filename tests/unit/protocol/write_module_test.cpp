@@ -9,6 +9,7 @@
 #include "protocol/module_search.h"
 #include "protocol/operations.h"
 #include "protocol_fixture.h"
+#include "support/hex.h"
 
 namespace ledsign {
 namespace {
@@ -232,6 +233,24 @@ TEST_F(WriteModuleTest, ASecondOperationCannotStartWhileOneWaits) {
   EXPECT_EQ(nested, std::vector<Outcome>{Outcome::kBusy});
   EXPECT_EQ(module.received.size() - frames_before, 1u);      // only the one probe on its port
   EXPECT_EQ(ReadModule(context, program), Outcome::kFailed);  // afterwards it may run again
+}
+
+TEST(Banks, AnAllFfImageSealsToItsKnownCheckWords) {
+  TransferBlock block{};
+  block.fill(0xFF);
+  SealTransferBlock(block);
+  EXPECT_EQ(std::vector<std::uint8_t>(block.begin() + 4094, block.end()),
+            testing::Hex("EE 02 BB 57 44 A8"));
+}
+
+TEST_F(WriteModuleTest, BankStatusCountsConsistentCheckWordsOnly) {
+  context.set_port_list({kModulePort});
+  ASSERT_TRUE(ConnectModule(context));
+  module.DamageBankData(0);  // data damaged, check words still consistent
+  module.EraseBank(1);
+  EXPECT_EQ(BankStatus(context), 1);
+  EXPECT_EQ(module.Received(kCmdRead).at(0).address, 0x88FFEu);
+  EXPECT_EQ(module.Received(kCmdRead).at(1).address, 0xA8FFEu);
 }
 
 class VerifyModuleTest : public WriteModuleTest {
