@@ -1,0 +1,101 @@
+#include "link/serial_link.h"
+
+namespace ledsign {
+
+bool SerialLink::SendRaw(std::span<const std::uint8_t> bytes) {
+  if (!port_.IsOpen())
+    return false;
+  port_.WriteBlock(bytes.data(), bytes.size());
+  hooks_.SetProgressPosition(hooks_.ProgressPosition() + static_cast<int>(bytes.size()));
+  return true;
+}
+
+bool SerialLink::WaitEmptyPoll(int& empty_polls, int limit, WaitKind kind, int wait_ms) {
+  hooks_.ProcessPendingEvents();
+  if (kind == WaitKind::kPrecise)
+    clock_.PreciseWaitMs(wait_ms);
+  else
+    clock_.SleepMs(wait_ms);
+  ++empty_polls;
+  return empty_polls <= limit;
+}
+
+void SerialLink::GiveUp(bool show_message) {
+  port_.Purge();
+  if (show_message) {
+    hooks_.ShowMessage(PlainMessage(kTransmitError));
+    hooks_.SetStatus(kStatusReady);
+    hooks_.SetProgressPosition(0);
+  }
+  link_error_ = true;
+}
+
+bool SerialLink::ReadCount(std::span<std::uint8_t> buffer) {
+  if (!port_.IsOpen())
+    return false;
+  const int wait_ms = probe_mode_ ? kProbePollWaitMs : kPollWaitMs;
+  std::size_t stored = 0;
+  int empty_polls = 0;
+  while (stored < buffer.size()) {
+    if (port_.BytesWaiting() > 0) {
+      buffer[stored++] = port_.ReadByte();
+      empty_polls = 0;
+      continue;
+    }
+    if (!WaitEmptyPoll(empty_polls, kPollLimit, WaitKind::kSleep, wait_ms)) {
+      GiveUp(!probe_mode_);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool SerialLink::ReadCountPrecise(std::span<std::uint8_t> buffer, int wait_ms) {
+  if (!port_.IsOpen())
+    return false;
+  std::size_t stored = 0;
+  int empty_polls = 0;
+  while (stored < buffer.size()) {
+    if (port_.BytesWaiting() > 0) {
+      buffer[stored++] = port_.ReadByte();
+      empty_polls = 0;
+      continue;
+    }
+    if (!WaitEmptyPoll(empty_polls, kPrecisePollLimit, WaitKind::kPrecise, wait_ms)) {
+      GiveUp(false);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool SerialLink::ReadReply(std::span<std::uint8_t> buffer, std::size_t& stored) {
+  stored = 0;
+  if (!port_.IsOpen())
+    return false;
+  int empty_polls = 0;
+  for (;;) {
+    if (port_.BytesWaiting() > 0) {
+      const std::uint8_t byte = port_.ReadByte();
+      empty_polls = 0;
+      if (byte == kEndByte) {
+        if (stored >= kReplyMinimumBeforeEnd)
+          return true;
+        continue;  // too early to be the end: dropped
+      }
+      if (stored == buffer.size()) {
+        GiveUp(true);  // longer than the buffer: never stored past it
+        return false;
+      }
+      buffer[stored++] = byte;
+      hooks_.SetProgressPosition(hooks_.ProgressPosition() + 1);
+      continue;
+    }
+    if (!WaitEmptyPoll(empty_polls, kPollLimit, WaitKind::kSleep, kPollWaitMs)) {
+      GiveUp(true);
+      return false;
+    }
+  }
+}
+
+}  // namespace ledsign

@@ -1,0 +1,31 @@
+#include "protocol/device_context.h"
+
+#include "protocol/frame.h"
+
+namespace ledsign {
+
+OperationScope::OperationScope(DeviceContext& context) : context_(&context) {
+  context_->busy_ = true;
+}
+
+OperationScope::OperationScope(OperationScope&& other) noexcept : context_(other.context_) {
+  other.context_ = nullptr;
+}
+
+OperationScope::~OperationScope() {
+  if (context_ != nullptr)
+    context_->busy_ = false;
+}
+
+std::uint8_t DeviceContext::AdvanceSequence() {
+  sequence_ = NextSequence(sequence_);
+  return sequence_;
+}
+
+std::optional<OperationScope> DeviceContext::TryBeginOperation() {
+  if (busy_)
+    return std::nullopt;
+  return std::optional<OperationScope>(std::in_place, *this);
+}
+
+}  // namespace ledsign

@@ -1,0 +1,26 @@
+#pragma once
+// The module search: try each serial port in turn and keep the first on which the module
+// acknowledges a probe frame.
+
+#include <string>
+#include <vector>
+
+#include "protocol/device_context.h"
+
+namespace ledsign {
+
+inline constexpr int kPortSettleMs = 500;
+inline constexpr const char* kBoardNotFound = "The target board is not found !";
+
+// Leaves the module's port open and returns true; false when no port answered (what each port
+// did is in context.last_search()).
+bool ConnectModule(DeviceContext& context);
+
+// One line per port tried and why it failed, for the message's detail text.
+std::string NotFoundDetail(const std::vector<PortAttempt>& attempts);
+
+// The common ending of an operation that found no module: " Error", the message with the ports
+// tried, port closed, progress bar at 0, " Ready".
+void ReportModuleNotFound(DeviceContext& context);
+
+}  // namespace ledsign

@@ -1,0 +1,85 @@
+#include "protocol/page.h"
+
+#include "common/text.h"
+#include "protocol/commands.h"
+#include "protocol/frame.h"
+
+namespace ledsign {
+namespace {
+
+std::optional<std::vector<std::uint8_t>> HexPairs(const std::string& text) {
+  if (text.size() % 2 != 0)
+    return std::nullopt;
+  std::vector<std::uint8_t> bytes;
+  for (std::size_t n = 0; n < text.size(); n += 2) {
+    const std::string_view pair(text.data() + n, 2);
+    // ParseHex alone would let a sign or blank through in some libraries; only digits count.
+    for (const char ch : pair) {
+      const bool hex =
+          (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F');
+      if (!hex)
+        return std::nullopt;
+    }
+    bytes.push_back(static_cast<std::uint8_t>(*ParseHex(pair)));
+  }
+  return bytes;
+}
+
+}  // namespace
+
+std::variant<std::vector<std::uint8_t>, Message> BuildPageRecord(const PageRequest& request,
+                                                                 std::uint8_t sequence,
+                                                                 const LocalDateTime& time) {
+  std::vector<std::uint8_t> text;
+  if (request.format == kPageFormatHex) {
+    std::optional<std::vector<std::uint8_t>> bytes = HexPairs(request.text);
+    if (!bytes)
+      return PlainMessage(kNotHexText);
+    text = std::move(*bytes);
+  } else {
+    text.assign(request.text.begin(), request.text.end());
+  }
+  // Anything longer could not fit the record limit even unstuffed.
+  if (text.size() > kPageRecordLimit)
+    text.resize(kPageRecordLimit + 1);
+
+  std::vector<std::uint8_t> record;
+  record.push_back(kStartByte);
+  record.push_back(sequence);
+  record.push_back(static_cast<std::uint8_t>((request.id + 33) & 0xFF));
+  record.push_back(request.type);
+  record.push_back(static_cast<std::uint8_t>(time.month + 32));
+  record.push_back(static_cast<std::uint8_t>(time.day + 32));
+  record.push_back(static_cast<std::uint8_t>(time.hour + 32));
+  record.push_back(static_cast<std::uint8_t>(time.minute + 32));
+  record.push_back(static_cast<std::uint8_t>(text.size() >> 8));
+  record.push_back(static_cast<std::uint8_t>(text.size()));
+  record.insert(record.end(), text.begin(), text.end());
+  unsigned sum = 0;
+  for (const std::uint8_t byte : record)
+    sum += byte;
+  record.push_back(static_cast<std::uint8_t>(sum >> 8));
+  record.push_back(static_cast<std::uint8_t>(sum));
+
+  std::vector<std::uint8_t> stuffed = EncodeFrame(record);
+  if (stuffed.size() > kPageRecordLimit)
+    return PlainMessage(
+        Format("The page is too long to send: it takes more than %zu bytes on "
+               "the link. Please shorten the text.",
+               kPageRecordLimit));
+  return stuffed;
+}
+
+PageResult SendPage(DeviceContext& context, const PageRequest& request) {
+  auto record = BuildPageRecord(request, context.sequence(), context.clock().Now());
+  if (const Message* rejection = std::get_if<Message>(&record)) {
+    context.hooks().ShowMessage(*rejection);
+    return PageResult::kRejected;
+  }
+  const bool acknowledged_in_time = SendData(context, std::get<std::vector<std::uint8_t>>(record));
+  context.clock().SleepMs(kPagePauseMs);
+  return acknowledged_in_time && !context.link().link_error() ? PageResult::kSent
+                                                              : PageResult::kLinkError;
+}
+
+}  // namespace ledsign

@@ -1,0 +1,150 @@
+#include <algorithm>
+
+#include "image/image_layout.h"
+#include "protocol/banks.h"
+#include "protocol/commands.h"
+#include "protocol/frame.h"
+#include "protocol/identification.h"
+#include "protocol/module_search.h"
+#include "protocol/operation_support.h"
+
+namespace ledsign {
+namespace {
+
+constexpr std::size_t kBankReplyBuffer = 10000;
+constexpr const char* kUnconfirmedQuestion =
+    "Data Can not be confirmed ! Are you sure to copy it ?";
+
+bool DataSumRight(const std::vector<std::uint8_t>& data) {
+  return ConfigImage::Intact(data);
+}
+
+// The end of a Read that leaves the image as it was.
+Outcome Abandon(DeviceContext& context) {
+  DeviceHooks& hooks = context.hooks();
+  hooks.EnableWrite1(true);
+  hooks.SetStatus(kStatusReady);
+  hooks.SetProgressPosition(0);
+  ClosePort(context);
+  return Outcome::kFailed;
+}
+
+// Rewrites bank 0 from bank 1's good data, borrowing the transfer block.
+bool RepairBankZero(DeviceContext& context, const std::vector<std::uint8_t>& data) {
+  struct Restore {
+    DeviceContext& context;
+    TransferBlock saved;
+    ~Restore() {
+      context.transfer_block() = saved;
+      context.set_waiting_mode(false);
+    }
+  } restore{context, context.transfer_block()};
+  context.set_waiting_mode(true);
+  TransferBlock& block = context.transfer_block();
+  std::copy_n(data.begin(), block.size(), block.begin());
+  SealTransferBlock(block);
+  WriteBank(context, 0);
+  return !context.link().link_error();
+}
+
+std::string StoredReadPassword(const std::vector<std::uint8_t>& data) {
+  std::string password;
+  for (std::size_t n = layout::kReadPassword; n < data.size() && data[n] != 0; ++n)
+    password.push_back(static_cast<char>(data[n]));
+  return password;
+}
+
+Outcome Read(DeviceContext& context, ConfigImage& image) {
+  DeviceHooks& hooks = context.hooks();
+  SerialLink& link = context.link();
+  hooks.SetProgressMax(27);
+  hooks.SetProgressPosition(0);
+  link.ClearLinkError();
+  if (!ConnectModule(context)) {
+    ReportModuleNotFound(context);
+    return Outcome::kFailed;
+  }
+  if (const std::optional<Message> failure = CheckVersion(context, image, VersionPurpose::kRead)) {
+    hooks.ShowMessage(*failure);
+    return Abandon(context);
+  }
+
+  hooks.SetStatus(" Read ......");
+  hooks.SetProgressMax(4094);
+  hooks.SetProgressPosition(0);
+  SendCommand(context, layout::BankAddress(0), layout::kTransferBlockSize, kCmdRead);
+  if (link.link_error()) {
+    ClosePort(context);
+    return Outcome::kFailed;
+  }
+  std::vector<std::uint8_t> data =
+      ReadReplyData(context, kBankReplyBuffer, layout::kTransferBlockSize);
+  if (link.link_error()) {
+    ClosePort(context);
+    return Outcome::kFailed;
+  }
+  const std::vector<std::uint8_t> bank0 = data;
+
+  link.ClearLinkError();
+  if (!DataSumRight(data)) {
+    bool confirmed = false;
+    if (CheckBank(context, 1)) {
+      hooks.SetProgressPosition(0);
+      SendCommand(context, layout::BankAddress(1), layout::kImageSize, kCmdRead);
+      if (!link.link_error())
+        data = ReadReplyData(context, kBankReplyBuffer, layout::kTransferBlockSize);
+      if (link.link_error()) {
+        ClosePort(context);
+        return Outcome::kFailed;
+      }
+      if (DataSumRight(data)) {
+        confirmed = true;
+        if (!RepairBankZero(context, data)) {
+          hooks.ShowMessage(PlainMessage("Read Error!"));
+          return Abandon(context);
+        }
+      }
+    }
+    if (!confirmed) {
+      // Neither bank is known good: the user decides whether bank 0's data are taken.
+      if (!hooks.AskYesNo(Message{kUnconfirmedQuestion, "Version", Icon::Exclamation}))
+        return Abandon(context);
+      data = bank0;
+    }
+  }
+
+  if (data[layout::kReadPassword] != 0) {
+    const std::string typed =
+        hooks.InputText("Check Read Password", "Please Input Read Password", "").value_or("");
+    if (typed != StoredReadPassword(data)) {
+      hooks.ShowMessage(PlainMessage("Read Password Error !"));
+      ClosePort(context);
+      hooks.EnableWrite1(true);
+      hooks.SetProgressPosition(0);
+      return Outcome::kFailed;
+    }
+  }
+
+  if (!ConfigImage::SignatureAccepted(data)) {
+    ClosePort(context);
+    hooks.ShowMessage(
+        PlainMessage("The data of VRXM is not correct format, the data will discard !"));
+    return Outcome::kFailed;
+  }
+  hooks.ShowMessage(PlainMessage("Read Sucess!"));
+  ClosePort(context);
+  image.Load(std::span<const std::uint8_t>(data.data(), layout::kImageSize));
+  hooks.Refresh();
+  hooks.EnableWrite1(true);
+  hooks.SetStatus(kStatusReady);
+  hooks.SetProgressPosition(0);
+  return Outcome::kSuccess;
+}
+
+}  // namespace
+
+Outcome ReadModule(DeviceContext& context, ConfigImage& image) {
+  return RunDeviceOperation(context, [&] { return Read(context, image); });
+}
+
+}  // namespace ledsign

@@ -1,0 +1,163 @@
+#include <algorithm>
+
+#include "image/image_layout.h"
+#include "protocol/banks.h"
+#include "protocol/commands.h"
+#include "protocol/frame.h"
+#include "protocol/identification.h"
+#include "protocol/module_search.h"
+#include "protocol/operation_support.h"
+
+namespace ledsign {
+namespace {
+
+constexpr std::size_t kBankReplyBuffer = 10000;
+
+// The steps Write and Verify begin with. False when the operation has already ended.
+bool Begin(DeviceContext& context) {
+  DeviceHooks& hooks = context.hooks();
+  if (const std::optional<Message> failure = hooks.PackSelectedProfile()) {
+    hooks.ShowMessage(*failure);
+    return false;
+  }
+  hooks.EnableWrite1(false);
+  context.link().ClearLinkError();
+  hooks.SetStatus(" Verify ......");
+  hooks.SetProgressMax(27);
+  hooks.SetProgressPosition(0);
+  if (!ConnectModule(context)) {
+    ReportModuleNotFound(context);
+    hooks.EnableWrite1(true);
+    return false;
+  }
+  return true;
+}
+
+Outcome Refuse(DeviceContext& context) {
+  DeviceHooks& hooks = context.hooks();
+  hooks.EnableWrite1(true);
+  hooks.SetProgressPosition(0);
+  hooks.SetStatus(kStatusReady);
+  ClosePort(context);
+  return Outcome::kFailed;
+}
+
+Outcome Write(DeviceContext& context, ConfigImage& image) {
+  DeviceHooks& hooks = context.hooks();
+  SerialLink& link = context.link();
+  if (!Begin(context))
+    return Outcome::kFailed;
+
+  bool refused = false;
+  if (IsFlexModel(ReadModelBlock(context))) {
+    hooks.ShowMessage(PlainMessage("The firmware is not POCSAG ! "));
+    refused = true;
+  }
+  if (const std::optional<Message> failure = CheckVersion(context, image, VersionPurpose::kWrite)) {
+    hooks.ShowMessage(*failure);
+    return Refuse(context);
+  }
+  const int status = BankStatus(context);
+  if (status == 0 &&
+      !hooks.AskYesNo(Message{"The program data is wrong ! Are you sure to overwrite ?", "Version",
+                              Icon::Exclamation}))
+    refused = true;
+  if (refused)
+    return Refuse(context);
+
+  // The bank holding the only valid copy is written last, so a failure part-way always leaves
+  // one valid bank behind.
+  const int order[2] = {status == 2 ? 0 : 1, status == 2 ? 1 : 0};
+  context.transfer_block() = image.MakeTransferBlock();
+
+  for (int step = 0; step < 2 && !link.link_error(); ++step) {
+    const int bank = order[step];
+    context.set_waiting_mode(step == 1);
+    WriteBank(context, bank);
+    context.set_waiting_mode(false);
+    if (link.link_error()) {
+      hooks.EnableWrite1(true);
+      hooks.ShowMessage(PlainMessage(kTransmitError));
+      hooks.SetProgressPosition(0);
+      ClosePort(context);
+      hooks.SetStatus(" Ready ......");
+      return Outcome::kFailed;
+    }
+    hooks.SetStatus(step == 0 ? " Read ......" : " Waiting ......");
+    hooks.SetProgressMax(4094);
+    hooks.SetProgressPosition(0);
+    SendCommand(context, layout::BankAddress(bank), layout::kTransferBlockSize, kCmdRead);
+    const std::vector<std::uint8_t> back =
+        ReadReplyData(context, kBankReplyBuffer, layout::kTransferBlockSize);
+    if (!std::equal(back.begin(), back.end(), context.transfer_block().begin())) {
+      hooks.ShowMessage(PlainMessage(VerifyErrorText(context.sequence())));
+      hooks.EnableWrite1(true);
+      hooks.SetProgressPosition(0);
+      return Outcome::kFailed;  // the port stays open; the next module search closes it
+    }
+  }
+
+  const bool failed = link.link_error();
+  hooks.ShowMessage(PlainMessage(failed ? kTransmitError : "Transmit Success!"));
+  hooks.SetProgressPosition(0);
+  ClosePort(context);
+  hooks.EnableWrite1(true);
+  hooks.SetStatus(kStatusReady);
+  return failed ? Outcome::kFailed : Outcome::kSuccess;
+}
+
+Outcome Verify(DeviceContext& context, ConfigImage& image) {
+  DeviceHooks& hooks = context.hooks();
+  if (!Begin(context))
+    return Outcome::kFailed;
+  hooks.SetStatus(" Read ......");
+  hooks.SetProgressMax(4094);
+  hooks.SetProgressPosition(0);
+  SendCommand(context, layout::BankAddress(0), layout::kImageSize, kCmdRead);
+  const std::vector<std::uint8_t> module =
+      ReadReplyData(context, kBankReplyBuffer, layout::kChecksum);
+  // The checksum bytes are left out: the image's own may not have been stamped yet.
+  if (!std::equal(module.begin(), module.end(), image.Dump().begin())) {
+    hooks.ShowMessage(PlainMessage(VerifyErrorText(context.sequence())));
+    hooks.EnableWrite1(true);
+    hooks.SetProgressPosition(0);
+    return Outcome::kFailed;  // the port stays open; the next module search closes it
+  }
+  const bool failed = context.link().link_error();
+  hooks.ShowMessage(PlainMessage(failed ? "Verify Error!" : "Verify Success!"));
+  hooks.SetProgressPosition(0);
+  ClosePort(context);
+  hooks.EnableWrite1(true);
+  hooks.SetStatus(kStatusReady);
+  return failed ? Outcome::kFailed : Outcome::kSuccess;
+}
+
+Outcome Firmware(DeviceContext& context) {
+  DeviceHooks& hooks = context.hooks();
+  context.link().ClearLinkError();
+  if (!ConnectModule(context)) {
+    ReportModuleNotFound(context);
+    return Outcome::kFailed;
+  }
+  const std::string text = ReadModelBlock(context);
+  hooks.ShowMessage(PlainMessage(text.empty() ? kReadErrorText : text));
+  ClosePort(context);
+  hooks.SetProgressPosition(0);
+  return text.empty() ? Outcome::kFailed : Outcome::kSuccess;
+}
+
+}  // namespace
+
+Outcome WriteModule(DeviceContext& context, ConfigImage& image) {
+  return RunDeviceOperation(context, [&] { return Write(context, image); });
+}
+
+Outcome VerifyModule(DeviceContext& context, ConfigImage& image) {
+  return RunDeviceOperation(context, [&] { return Verify(context, image); });
+}
+
+Outcome CheckFirmware(DeviceContext& context) {
+  return RunDeviceOperation(context, [&] { return Firmware(context); });
+}
+
+}  // namespace ledsign
