@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "form/main_form.h"
+#include "support/files.h"
 #include "support/hex.h"
 #include "support/recording_prompter.h"
 
@@ -10,19 +11,10 @@ namespace ledsign {
 namespace {
 
 using testing::Hex;
+using testing::ReadFileBytes;
 using testing::RecordingPrompter;
 using testing::TempDir;
-
-std::vector<std::uint8_t> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
+using testing::WriteFileBytes;
 
 std::vector<std::uint8_t> Slice(const std::vector<std::uint8_t>& bytes, std::size_t from,
                                 std::size_t count) {
@@ -47,7 +39,7 @@ TEST(StartUp, WithoutDefaultTableAppliesBandPresetFourAndSaveWritesDefaultTbl) {
   EXPECT_EQ(form.caption(), "Tarvex LED Sign Programmer Version 1.4");
 
   ASSERT_TRUE(form.Save());
-  const auto bytes = ReadFile(dir.File("default.tbl"));
+  const auto bytes = ReadFileBytes(dir.File("default.tbl"));
   ASSERT_EQ(bytes.size(), 4096u);
   EXPECT_EQ(bytes[11], 4);
   EXPECT_EQ(Slice(bytes, 12, 8), Hex("00 00 10 03 00 02 26 C0"));
@@ -84,7 +76,7 @@ TEST(StartUp, WithDefaultTableLoadsItAndShowsItsName) {
 
 TEST(StartUp, DefaultTableWithoutSignatureKeepsTheBuiltInImageAndNoBandPreset) {
   TempDir dir;
-  WriteFile(dir.File("default.tbl"), std::vector<std::uint8_t>(4096, 0x41));
+  WriteFileBytes(dir.File("default.tbl"), std::vector<std::uint8_t>(4096, 0x41));
   RecordingPrompter prompter;
   MainForm form(prompter, dir.path().string());
   form.FormShow();
@@ -118,14 +110,14 @@ TEST(Files, SaveAndOpenGiveBackTheSameBytes) {
   form.Focus("edtHeader1");
   form.SetText("edtHeader1", "20;3A;  ;41;");
   ASSERT_TRUE(form.SaveAs(dir.File("a.tbl")));
-  const auto saved = ReadFile(dir.File("a.tbl"));
+  const auto saved = ReadFileBytes(dir.File("a.tbl"));
   EXPECT_EQ(saved[407 + 1], 2);
   EXPECT_EQ(Slice(saved, 431 + 30, 2), Hex("20 3A"));
   ASSERT_TRUE(form.OpenFile(dir.File("a.tbl")));
   ASSERT_TRUE(form.SaveAs(dir.File("b.tbl")));
   auto expected = saved;
   expected[3] = 25;  // opening a file sets 19200 baud
-  EXPECT_EQ(ReadFile(dir.File("b.tbl")), expected);
+  EXPECT_EQ(ReadFileBytes(dir.File("b.tbl")), expected);
   EXPECT_EQ(form.control("edtHeader1").text, "20;3A;");
 }
 

@@ -9,23 +9,15 @@
 #include <random>
 
 #include "image/profile.h"
+#include "support/files.h"
 #include "support/hex.h"
 
 namespace ledsign {
 namespace {
 
+using testing::ReadFileBytes;
 using testing::TempDir;
-
-std::vector<std::uint8_t> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
+using testing::WriteFileBytes;
 
 std::vector<std::uint8_t> RandomFileBytes(std::size_t size, const char* tag, unsigned seed) {
   std::mt19937 random(seed);
@@ -45,7 +37,7 @@ ConfigImage StartupImage() {
 TEST(LoadTableFile, ReplacesTheImageAndForcesTheSerialOutputFields) {
   TempDir dir;
   const auto bytes = RandomFileBytes(4096, "POCSAG", 1);
-  WriteFile(dir.File("a.tbl"), bytes);
+  WriteFileBytes(dir.File("a.tbl"), bytes);
   ConfigImage image;
   ASSERT_FALSE(LoadTableFile(dir.File("a.tbl"), image).has_value());
   for (std::size_t n = 0; n < 4096; ++n) {
@@ -61,7 +53,7 @@ TEST(LoadTableFile, ReplacesTheImageAndForcesTheSerialOutputFields) {
 TEST(LoadTableFile, ReadsOnlyTheFirst4096BytesOfALongerFile) {
   TempDir dir;
   auto bytes = RandomFileBytes(5000, "SIGN_P", 2);
-  WriteFile(dir.File("long.tbl"), bytes);
+  WriteFileBytes(dir.File("long.tbl"), bytes);
   ConfigImage image;
   ASSERT_FALSE(LoadTableFile(dir.File("long.tbl"), image).has_value());
   EXPECT_EQ(image.Byte(4095), bytes[4095]);
@@ -70,9 +62,9 @@ TEST(LoadTableFile, ReadsOnlyTheFirst4096BytesOfALongerFile) {
 
 TEST(LoadTableFile, RefusedFilesLeaveTheImageAsItWas) {
   TempDir dir;
-  WriteFile(dir.File("short.tbl"), RandomFileBytes(4095, "POCSAG", 3));
-  WriteFile(dir.File("lower.tbl"), RandomFileBytes(4096, "pocsag", 4));
-  WriteFile(dir.File("empty.tbl"), {});
+  WriteFileBytes(dir.File("short.tbl"), RandomFileBytes(4095, "POCSAG", 3));
+  WriteFileBytes(dir.File("lower.tbl"), RandomFileBytes(4096, "pocsag", 4));
+  WriteFileBytes(dir.File("empty.tbl"), {});
   ::mkdir(dir.File("folder.tbl").c_str(), 0755);
   struct Case {
     std::string path;
@@ -107,7 +99,7 @@ TEST(SaveTableFile, WritesExactlyTheImageAndReopensToTheSameBytes) {
   image.set_capcode(2, 765432);
   image.SetByte(4094, 0xAB);  // Save writes the checksum bytes as they stand
   ASSERT_FALSE(SaveTableFile(dir.File("x.tbl"), image).has_value());
-  const auto file = ReadFile(dir.File("x.tbl"));
+  const auto file = ReadFileBytes(dir.File("x.tbl"));
   ASSERT_EQ(file.size(), 4096u);
   EXPECT_TRUE(std::equal(file.begin(), file.end(), image.Dump().begin()));
 
@@ -119,10 +111,10 @@ TEST(SaveTableFile, WritesExactlyTheImageAndReopensToTheSameBytes) {
 TEST(SaveTableFile, OverwritesTheStartOfALongerFileWithoutTruncating) {
   TempDir dir;
   const auto old_bytes = RandomFileBytes(8192, "XXXXXX", 5);
-  WriteFile(dir.File("big.tbl"), old_bytes);
+  WriteFileBytes(dir.File("big.tbl"), old_bytes);
   const ConfigImage image = StartupImage();
   ASSERT_FALSE(SaveTableFile(dir.File("big.tbl"), image).has_value());
-  const auto file = ReadFile(dir.File("big.tbl"));
+  const auto file = ReadFileBytes(dir.File("big.tbl"));
   ASSERT_EQ(file.size(), 8192u);
   EXPECT_TRUE(std::equal(image.Dump().begin(), image.Dump().end(), file.begin()));
   EXPECT_TRUE(std::equal(file.begin() + 4096, file.end(), old_bytes.begin() + 4096));
@@ -163,7 +155,7 @@ bool ModuleOwned(std::size_t n) {
 TEST(ModuleOwnedBytes, SurviveALoadAnEditOfEveryOwnedFieldAndASave) {
   TempDir dir;
   const auto original = RandomFileBytes(4096, "SIGN_P", 6);
-  WriteFile(dir.File("in.tbl"), original);
+  WriteFileBytes(dir.File("in.tbl"), original);
   ConfigImage image;
   ASSERT_FALSE(LoadTableFile(dir.File("in.tbl"), image).has_value());
 
@@ -236,7 +228,7 @@ TEST(ModuleOwnedBytes, SurviveALoadAnEditOfEveryOwnedFieldAndASave) {
   }
   ASSERT_FALSE(SaveTableFile(dir.File("out.tbl"), image).has_value());
 
-  const auto saved = ReadFile(dir.File("out.tbl"));
+  const auto saved = ReadFileBytes(dir.File("out.tbl"));
   ASSERT_EQ(saved.size(), 4096u);
   for (std::size_t n = 0; n < 4096; ++n) {
     if (ModuleOwned(n)) {

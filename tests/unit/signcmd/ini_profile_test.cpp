@@ -6,21 +6,15 @@
 #include <fstream>
 #include <vector>
 
+#include "support/files.h"
 #include "support/hex.h"
 
 namespace ledsign {
 namespace {
 
+using testing::ReadFileText;
 using testing::TempDir;
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+using testing::WriteFileText;
 
 TEST(IniText, WritingAnEntryKeepsEveryOtherLineAndItsLineEnd) {
   // Mixed line ends, comments, foreign sections, odd spacing and a last line without an end.
@@ -111,7 +105,7 @@ TEST(ProfileFile, WritesCreateTheFileAndReadsFallBackToTheDefault) {
   EXPECT_EQ(ReadProfileString(path, "LED Sign", "TXLEDTM", "   "), "   ");
   ASSERT_TRUE(WriteProfileString(path, "LED Sign", "TXLEDTM", "ON"));
   ASSERT_TRUE(WriteProfileString(path, "LED Sign", "txledtm", "OFF"));
-  EXPECT_EQ(ReadAll(path), "[LED Sign]\r\ntxledtm=OFF\r\n");
+  EXPECT_EQ(ReadFileText(path), "[LED Sign]\r\ntxledtm=OFF\r\n");
   EXPECT_EQ(ReadProfileString(path, "led sign", "TXLEDTM", "   "), "OFF");
   EXPECT_EQ(ReadProfileString(path, "LED Sign", "TXLEDDT", "   "), "   ");
 }
@@ -120,12 +114,12 @@ TEST(ProfileFile, ReplacingKeepsTheFileModeAndFollowsLinks) {
   TempDir dir;
   const std::string real = dir.File("real.ini");
   const std::string link = dir.File("link.ini");
-  WriteAll(real, "[LED Sign]\nTXLEDTM=ON\n");
+  WriteFileText(real, "[LED Sign]\nTXLEDTM=ON\n");
   std::filesystem::permissions(real, std::filesystem::perms(0640));
   std::filesystem::create_symlink(real, link);
   ASSERT_TRUE(WriteProfileString(link, "LED Sign", "TXLEDTM", "OFF"));
   EXPECT_TRUE(std::filesystem::is_symlink(link));
-  EXPECT_EQ(ReadAll(real), "[LED Sign]\nTXLEDTM=OFF\n");
+  EXPECT_EQ(ReadFileText(real), "[LED Sign]\nTXLEDTM=OFF\n");
   EXPECT_EQ(std::filesystem::status(real).permissions(), std::filesystem::perms(0640));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }

@@ -6,21 +6,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/files.h"
 #include "support/hex.h"
 
 namespace ledsign {
 namespace {
 
+using testing::ReadFileText;
 using testing::TempDir;
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+using testing::WriteFileText;
 
 int Index(std::string_view key) {
   return FindCommand(key).value();
@@ -53,7 +47,7 @@ class SignIniTest : public ::testing::Test {
 TEST_F(SignIniTest, NewFileHoldsTheEntriesInControlOrderWithCrlf) {
   const std::string path = dir.File("new.ini");
   ASSERT_EQ(SaveSignIni(path, set), std::nullopt);
-  EXPECT_EQ(ReadAll(path), WithCrlf(std::string("[LED Sign]\n") + kStartupEntries));
+  EXPECT_EQ(ReadFileText(path), WithCrlf(std::string("[LED Sign]\n") + kStartupEntries));
 }
 
 TEST_F(SignIniTest, PythonConfigparserReadsTheSameValues) {
@@ -65,20 +59,20 @@ TEST_F(SignIniTest, PythonConfigparserReadsTheSameValues) {
   const std::string out = dir.File("out.txt");
   const std::string script = dir.File("read.py");
   ASSERT_EQ(SaveSignIni(ini, set), std::nullopt);
-  WriteAll(script,
-           "import configparser, sys\n"
-           "p = configparser.RawConfigParser()\n"
-           "p.optionxform = str\n"
-           "p.read_file(open(sys.argv[1], encoding='cp1252'))\n"
-           "with open(sys.argv[2], 'w', encoding='cp1252', newline='\\n') as o:\n"
-           "    for k, v in p.items('LED Sign'):\n"
-           "        o.write(k + '=' + v + '\\n')\n");
+  WriteFileText(script,
+                "import configparser, sys\n"
+                "p = configparser.RawConfigParser()\n"
+                "p.optionxform = str\n"
+                "p.read_file(open(sys.argv[1], encoding='cp1252'))\n"
+                "with open(sys.argv[2], 'w', encoding='cp1252', newline='\\n') as o:\n"
+                "    for k, v in p.items('LED Sign'):\n"
+                "        o.write(k + '=' + v + '\\n')\n");
   const std::string command = "python3 '" + script + "' '" + ini + "' '" + out + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
   std::string expected = kStartupEntries;
   expected.replace(expected.find("TXLEDTYPE=2"), 11, "TXLEDTYPE=b");
   expected.replace(expected.find("Tarvex"), 34, "Caf\xE9 50% off");
-  EXPECT_EQ(ReadAll(out), expected);
+  EXPECT_EQ(ReadFileText(out), expected);
 }
 
 TEST_F(SignIniTest, SavedSetLoadsBackUnchanged) {
@@ -106,7 +100,7 @@ TEST_F(SignIniTest, LongMessageIsSavedWholeAndLoadsCutTo254) {
   set.Assign(kMessageCommand, message);
   const std::string path = dir.File("long.ini");
   ASSERT_EQ(SaveSignIni(path, set), std::nullopt);
-  EXPECT_NE(ReadAll(path).find("TXLEDMESG=" + message + "\r\n"), std::string::npos);
+  EXPECT_NE(ReadFileText(path).find("TXLEDMESG=" + message + "\r\n"), std::string::npos);
   CommandSet loaded;
   ASSERT_EQ(LoadSignIni(path, loaded), std::nullopt);
   EXPECT_EQ(loaded.Value(kMessageCommand), message.substr(0, 254));
@@ -114,7 +108,7 @@ TEST_F(SignIniTest, LongMessageIsSavedWholeAndLoadsCutTo254) {
 
 TEST_F(SignIniTest, FileWithoutTheSectionStopsAtTheDateMode) {
   const std::string path = dir.File("other.ini");
-  WriteAll(path, "[Other]\r\nTXLEDTM=ON\r\n");
+  WriteFileText(path, "[Other]\r\nTXLEDTM=ON\r\n");
   set.Assign(Index("TXLEDSPEED"), "2");  // after the stop: keeps this value
   const auto error = LoadSignIni(path, set);
   ASSERT_TRUE(error.has_value());
@@ -130,7 +124,8 @@ TEST_F(SignIniTest, FileWithoutTheSectionStopsAtTheDateMode) {
 
 TEST_F(SignIniTest, LoadStopsAtTheFirstNonHexCodeKeepingWhatCameBefore) {
   const std::string path = dir.File("bad.ini");
-  WriteAll(path, "[LED Sign]\nTXLEDBZ=OFF\nTXLEDDTMD=3\nTXLEDTMD=1\nTXLEDTMSM=x1\nTXLEDSEQU=0\n");
+  WriteFileText(path,
+                "[LED Sign]\nTXLEDBZ=OFF\nTXLEDDTMD=3\nTXLEDTMD=1\nTXLEDTMSM=x1\nTXLEDSEQU=0\n");
   const auto error = LoadSignIni(path, set);
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->text, "'0xx1' is not a valid integer value");
@@ -144,10 +139,10 @@ TEST_F(SignIniTest, LoadStopsAtTheFirstNonHexCodeKeepingWhatCameBefore) {
 TEST_F(SignIniTest, SavingIntoAnExistingFileKeepsEverythingElse) {
   const std::string path = dir.File("shared.ini");
   const std::string foreign = "; tool settings\n[Window]\nLeft=10\n\n";
-  WriteAll(path, foreign + "[LED Sign]\ntxledbz=OFF\nExtra=1\n\n[Last]\nk=v\n");
+  WriteFileText(path, foreign + "[LED Sign]\ntxledbz=OFF\nExtra=1\n\n[Last]\nk=v\n");
   set.Assign(Index("TXLEDBZ"), "OFF");
   ASSERT_EQ(SaveSignIni(path, set), std::nullopt);
-  const std::string after = ReadAll(path);
+  const std::string after = ReadFileText(path);
   EXPECT_EQ(after.substr(0, foreign.size()), foreign);
   EXPECT_NE(after.find("[LED Sign]\nTXLEDBZ=OFF\nExtra=1\nTXLEDTM=OFF\n"), std::string::npos);
   EXPECT_NE(after.find("TXLEDMESG=Tarvex Wireless LED Moving Sign...\n\n[Last]\nk=v\n"),
