@@ -1,0 +1,34 @@
+#include "app/gui_options.h"
+
+namespace ledsign::gui {
+
+std::optional<GuiOptions> ParseGuiOptions(const std::vector<std::string>& words,
+                                          std::string& error) {
+  GuiOptions options;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    if (word == "--demo") {
+      options.demo = true;
+    } else if (word == "--help" || word == "-h") {
+      options.help = true;
+    } else if (word == "--port") {
+      if (i + 1 >= words.size() || words[i + 1].empty()) {
+        error = "--port needs a device, e.g. --port /dev/ttyUSB0";
+        return std::nullopt;
+      }
+      options.ports.push_back(words[++i]);
+    } else if (word.rfind("--port=", 0) == 0 && word.size() > 7) {
+      options.ports.push_back(word.substr(7));
+    } else {
+      error = "unknown argument: " + word;
+      return std::nullopt;
+    }
+  }
+  if (options.demo && !options.ports.empty()) {
+    error = "--demo uses only the virtual module; leave out --port";
+    return std::nullopt;
+  }
+  return options;
+}
+
+}  // namespace ledsign::gui

@@ -1,0 +1,25 @@
+#pragma once
+// The command line of the GUI: `ledsign [--port DEVICE]... [--demo]`.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ledsign::gui {
+
+inline constexpr const char* kUsage =
+    "usage: ledsign [--port DEVICE]... [--demo]\n"
+    "  --port DEVICE  search the module on DEVICE (repeatable) instead of every serial port\n"
+    "  --demo         start a virtual module with a valid configuration and use only it\n";
+
+struct GuiOptions {
+  std::vector<std::string> ports;
+  bool demo = false;
+  bool help = false;
+};
+
+// nullopt with `error` set when the line is malformed.
+std::optional<GuiOptions> ParseGuiOptions(const std::vector<std::string>& words,
+                                          std::string& error);
+
+}  // namespace ledsign::gui

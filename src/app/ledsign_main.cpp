@@ -1,0 +1,65 @@
+// ledsign: the main window. With --demo a virtual module runs in this process on a
+// pseudo-terminal, so the whole tool can be tried without hardware.
+
+#include <QMessageBox>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "app/gui_options.h"
+#include "common/clock.h"
+#include "link/comm_port.h"
+#include "link/posix_serial_device.h"
+#include "link/sysfs_port_enumerator.h"
+#include "sim/pty_module_server.h"
+#include "ui/app_icon.h"
+#include "ui/frm_air.h"
+#include "ui/guarded_application.h"
+#include "ui/qt_file_dialogs.h"
+#include "ui/qt_prompter.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> words(argv + 1, argv + argc);
+  std::string error;
+  const auto options = ledsign::gui::ParseGuiOptions(words, error);
+  if (!options) {
+    std::fprintf(stderr, "ledsign: %s\n%s", error.c_str(), ledsign::gui::kUsage);
+    return 2;
+  }
+  if (options->help) {
+    std::fputs(ledsign::gui::kUsage, stdout);
+    return 0;
+  }
+
+  ledsign::GuardedApplication app(argc, argv);
+  QApplication::setApplicationName(ledsign::kAppTitle);
+  QApplication::setWindowIcon(ledsign::AppIcon());
+  try {
+    std::unique_ptr<ledsign::sim::PtyModuleServer> demo;
+    std::vector<std::string> ports = options->ports;
+    if (options->demo) {
+      demo = std::make_unique<ledsign::sim::PtyModuleServer>(ledsign::sim::DemoSetup());
+      demo->Start();
+      ports = {demo->device_path()};
+    }
+    ledsign::PosixSerialDevice device;
+    ledsign::TCommPort port(device);
+    ledsign::SystemClock clock;
+    ledsign::SysfsPortEnumerator enumerator;
+    ledsign::QtPrompter prompter;
+    ledsign::QtFileDialogs file_dialogs;
+    ledsign::TfrmAir window(prompter, file_dialogs,
+                            ledsign::DeviceAccess{port, clock, enumerator, ports},
+                            std::filesystem::current_path().string());
+    app.SetPrompter(&prompter);
+    window.showMaximized();
+    const int status = QApplication::exec();
+    app.SetPrompter(nullptr);
+    return status;
+  } catch (const std::exception& failure) {
+    // Before the event loop runs, an error ends the program after it has been shown.
+    QMessageBox::critical(nullptr, ledsign::kAppTitle, QString::fromLocal8Bit(failure.what()));
+    return 1;
+  }
+}

@@ -1,0 +1,435 @@
+#include "ui/frm_air.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QStackedLayout>
+#include <QTimer>
+#include <algorithm>
+
+#include "protocol/operations.h"
+#include "rules/key_filters.h"
+#include "ui/window_device_hooks.h"
+
+namespace ledsign {
+
+namespace {
+
+// The entries that start a device operation or replace or save the image.
+constexpr const char* kEntriesBlockedDuringOperation[] = {
+    "Read1",           "Write1", "Verify1", "CheckFirmware1", "AdminMode2",
+    "LEDSignCommand1", "Open1",  "Save1",   "SaveAs1"};
+
+// The Qt filter of a table-file filter given as "description|pattern".
+std::string QtFilter(const std::string& filter) {
+  return filter.substr(0, filter.find('|'));
+}
+
+// Clears a flag when the call ends, also by an exception.
+class FlagScope {
+ public:
+  explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+  ~FlagScope() { flag_ = false; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+}  // namespace
+
+TfrmAir::TfrmAir(Prompter& prompter, FileDialogs& file_dialogs, DeviceAccess device,
+                 std::string working_directory, QWidget* parent)
+    : QMainWindow(parent),
+      prompter_(prompter),
+      file_dialogs_(file_dialogs),
+      access_(std::move(device)),
+      form_(prompter, std::move(working_directory)) {
+  setObjectName("frmAir");
+  widgets_ = BuildMainWindowWidgets(*this, form_.controls());
+  hooks_ = std::make_unique<WindowDeviceHooks>(*this, prompter_);
+  device_ =
+      std::make_unique<DeviceContext>(access_.port, access_.clock, *hooks_, access_.enumerator);
+  device_->set_port_list(access_.ports);
+  Connect();
+  Mirror();
+}
+
+TfrmAir::~TfrmAir() = default;
+
+void TfrmAir::SetToolWindows(std::function<void()> admin, std::function<void()> led_sign_command) {
+  open_admin_ = std::move(admin);
+  open_led_sign_command_ = std::move(led_sign_command);
+}
+
+// --- Wiring ----------------------------------------------------------------------------------
+
+void TfrmAir::Connect() {
+  for (const Control& c : form_.controls()) {
+    const std::string name = c.name;
+    if (const auto it = widgets_.actions.find(name); it != widgets_.actions.end()) {
+      QAction* action = it->second;
+      if (name == "Open1")
+        connect(action, &QAction::triggered, this, &TfrmAir::Open1Click);
+      else if (name == "Save1")
+        connect(action, &QAction::triggered, this, &TfrmAir::Save1Click);
+      else if (name == "SaveAs1")
+        connect(action, &QAction::triggered, this, &TfrmAir::SaveAs1Click);
+      else if (name == "Exit1")
+        connect(action, &QAction::triggered, this, &QWidget::close);
+      else if (name == "Read1")
+        connect(action, &QAction::triggered, this, &TfrmAir::Read1Click);
+      else if (name == "Write1")
+        connect(action, &QAction::triggered, this, &TfrmAir::Write1Click);
+      else if (name == "Verify1")
+        connect(action, &QAction::triggered, this, &TfrmAir::Verify1Click);
+      else if (name == "CheckFirmware1")
+        connect(action, &QAction::triggered, this, &TfrmAir::CheckFirmware1Click);
+      else if (name == "AdminMode2")
+        connect(action, &QAction::triggered, this, &TfrmAir::AdminMode2Click);
+      else if (name == "LEDSignCommand1")
+        connect(action, &QAction::triggered, this, &TfrmAir::LEDSignCommand1Click);
+      continue;
+    }
+    const auto it = widgets_.widgets.find(name);
+    if (it == widgets_.widgets.end())
+      continue;
+    QWidget* w = it->second;
+    if (c.kind == ControlKind::Tab) {
+      w->installEventFilter(this);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+      edit->installEventFilter(this);
+      connect(edit, &QLineEdit::textEdited, this, [this, name](const QString& text) {
+        if (form_.focused() == name)
+          Forward([&] { form_.KeyUp(text.toLatin1().toStdString()); });
+      });
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+      combo->installEventFilter(this);
+      connect(combo, &QComboBox::activated, this,
+              [this, name](int index) { Forward([&] { form_.SelectItem(name, index); }); });
+    } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
+      check->installEventFilter(this);
+      connect(check, &QCheckBox::clicked, this,
+              [this, name](bool checked) { Forward([&] { form_.SetChecked(name, checked); }); });
+    }
+  }
+  for (QWidget* w : widgets_.background) {
+    w->setMouseTracking(true);
+    w->installEventFilter(this);
+  }
+}
+
+// --- Binding ---------------------------------------------------------------------------------
+
+void TfrmAir::Forward(const std::function<void()>& call) {
+  {
+    FlagScope scope(in_form_call_);
+    call();
+  }
+  Mirror();
+  SyncFocus();
+}
+
+void TfrmAir::SyncFocus() {
+  const auto it = widgets_.widgets.find(form_.focused());
+  if (it == widgets_.widgets.end() || focusWidget() == it->second)
+    return;
+  FlagScope scope(syncing_focus_);
+  it->second->setFocus(Qt::OtherFocusReason);
+}
+
+bool TfrmAir::EntryBlocked(const std::string& name) const {
+  if (name == "Write1" && !write1_enabled_)
+    return true;
+  return operation_running_ && std::find(std::begin(kEntriesBlockedDuringOperation),
+                                         std::end(kEntriesBlockedDuringOperation),
+                                         name) != std::end(kEntriesBlockedDuringOperation);
+}
+
+void TfrmAir::EnableWrite1(bool enabled) {
+  write1_enabled_ = enabled;
+  Mirror();
+}
+
+void TfrmAir::Mirror() {
+  for (const Control& c : form_.controls()) {
+    if (const auto a = widgets_.actions.find(c.name); a != widgets_.actions.end()) {
+      a->second->setVisible(c.visible);
+      a->second->setEnabled(c.enabled && !EntryBlocked(c.name));
+      continue;
+    }
+    const auto it = widgets_.widgets.find(c.name);
+    if (it == widgets_.widgets.end())
+      continue;
+    QWidget* w = it->second;
+    if (w->isHidden() == c.visible)
+      w->setHidden(!c.visible);
+    w->setEnabled(c.enabled);
+    if (const auto comp = widgets_.companions.find(c.name); comp != widgets_.companions.end()) {
+      for (QWidget* companion : comp->second) {
+        companion->setHidden(!c.visible);
+        companion->setEnabled(c.enabled);
+      }
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+      // Latin-1 carries every byte of the image's texts unchanged both ways.
+      const QString text = QString::fromLatin1(c.text.data(), static_cast<int>(c.text.size()));
+      if (edit->text() != text)
+        edit->setText(text);
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+      if (combo->currentIndex() != c.index) {
+        const QSignalBlocker block(combo);
+        combo->setCurrentIndex(c.index);
+      }
+    } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
+      if (check->isChecked() != c.checked) {
+        const QSignalBlocker block(check);
+        check->setChecked(c.checked);
+      }
+    } else if (auto* label = qobject_cast<QLabel*>(w); label && c.kind == ControlKind::Label) {
+      QString shown = PlainCaption(c.caption);
+      if (!shown.isEmpty() && !c.text.empty())
+        shown += ' ';
+      label->setText(shown + QString::fromStdString(c.text));
+    }
+  }
+  // The front pane's tab is drawn selected: sunken, grey, white text.
+  if (auto* tab = qobject_cast<QLabel*>(widgets_.widgets.at("stcCode"))) {
+    const bool selected = widgets_.panes->currentWidget() == widgets_.widgets.at("grpNormal");
+    tab->setFrameStyle(QFrame::Panel | (selected ? QFrame::Sunken : QFrame::Raised));
+    tab->setStyleSheet(selected ? "QLabel { background: #808080; color: white; }" : "");
+  }
+  setWindowTitle(QString::fromStdString(form_.caption()));
+  MirrorStatus();
+}
+
+void TfrmAir::MirrorStatus() {
+  widgets_.activity->setText(QString::fromStdString(form_.control("StatusBar1").text));
+  widgets_.progress->setMaximum(std::max(form_.progress_max(), 1));
+  widgets_.progress->setValue(std::clamp(form_.progress_position(), 0, form_.progress_max()));
+}
+
+// --- Events ----------------------------------------------------------------------------------
+
+bool TfrmAir::eventFilter(QObject* watched, QEvent* event) {
+  auto* w = qobject_cast<QWidget*>(watched);
+  if (w == nullptr)
+    return false;
+  const std::string name = w->objectName().toStdString();
+  switch (event->type()) {
+    case QEvent::FocusIn:
+      if (form_.IsInput(name))
+        FocusEntered(name, event);
+      break;
+    case QEvent::KeyPress:
+      if (qobject_cast<QLineEdit*>(w) != nullptr)
+        return EditKeyPress(name, watched, event);
+      break;
+    case QEvent::ShortcutOverride: {
+      // A box would take Ctrl+A (select all) and the like for itself; the menu's shortcuts win.
+      const auto* key = static_cast<QKeyEvent*>(event);
+      const QKeySequence pressed(key->keyCombination());
+      for (const auto& [item, action] : widgets_.actions) {
+        if (!action->shortcut().isEmpty() && action->shortcut() == pressed) {
+          event->ignore();
+          return true;
+        }
+      }
+      break;
+    }
+    case QEvent::MouseMove:
+      BackgroundMouseMove(watched, event);
+      break;
+    case QEvent::MouseButtonPress:
+      if (name == "stcCode") {
+        widgets_.panes->setCurrentWidget(widgets_.widgets.at("grpNormal"));
+        Mirror();
+      }
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
+void TfrmAir::FocusEntered(const std::string& name, QEvent* event) {
+  if (syncing_focus_ || in_form_call_)
+    return;
+  const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+  // The window getting active again (a message box closed) gives the focus back to a widget; the
+  // form decides where it really is.
+  if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
+    QTimer::singleShot(0, this, &TfrmAir::SyncFocus);
+    return;
+  }
+  if (form_.focused() != name)
+    Forward([&] { form_.Focus(name); });
+}
+
+bool TfrmAir::EditKeyPress(const std::string& name, QObject* watched, QEvent* event) {
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (form_.focused() != name)
+    return false;
+  if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+    Forward([&] { form_.KeyPress(kEnterKey); });
+    return true;
+  }
+  char ch = 0;
+  if (key->key() == Qt::Key_Backspace) {
+    ch = kBackspaceKey;
+  } else {
+    const QString text = key->text();
+    if (text.size() != 1 || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+      return false;  // cursor keys, Delete, shortcuts: the box's own business
+    const char16_t u = text.at(0).unicode();
+    if (u < 0x20 || u == 0x7F)
+      return false;
+    if (u > 0xFF)
+      return true;  // no byte of the image's texts
+    ch = static_cast<char>(u);
+  }
+  KeyVerdict verdict;
+  Forward([&] { verdict = form_.KeyPress(ch); });
+  if (!verdict.keep || form_.focused() != name)
+    return true;
+  if (*verdict.keep == ch)
+    return false;  // the box takes the key as typed
+  // The filter changed the character (upper case): it goes in instead of the typed one.
+  auto* edit = static_cast<QLineEdit*>(watched);
+  edit->insert(QString(QChar(static_cast<unsigned char>(*verdict.keep))));
+  Forward([&] { form_.KeyUp(edit->text().toLatin1().toStdString()); });
+  return true;
+}
+
+void TfrmAir::BackgroundMouseMove(QObject* watched, QEvent* event) {
+  if (form_.focused() == kInputSink || in_form_call_)
+    return;
+  auto* over = static_cast<QWidget*>(watched);
+  const auto* mouse = static_cast<QMouseEvent*>(event);
+  QWidget* under = over->childAt(mouse->position().toPoint());
+  const auto& background = widgets_.background;
+  if (under == nullptr ||
+      std::find(background.begin(), background.end(), under) != background.end())
+    Forward([&] { form_.FormMouseMove(); });
+}
+
+void TfrmAir::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shown_once_)
+    return;
+  shown_once_ = true;
+  Forward([&] { form_.FormShow(); });
+}
+
+void TfrmAir::closeEvent(QCloseEvent* event) {
+  if (operation_running_) {
+    // Closing the port under a transfer would leave the module half written: close at its end.
+    close_pending_ = true;
+    event->ignore();
+    return;
+  }
+  try {
+    access_.port.Close();
+  } catch (const ECommError&) {
+    // The port is gone anyway; nothing is left to save.
+  }
+  event->accept();
+}
+
+// --- Menu commands ---------------------------------------------------------------------------
+
+FileDialogRequest TfrmAir::TableFileRequest() const {
+  return {QtFilter(kTableFileFilter), form_.working_directory(), "tbl"};
+}
+
+bool TfrmAir::CommitTyping() {
+  if (form_.focused() != kInputSink)
+    Forward([&] { form_.Focus(kInputSink); });
+  return form_.focused() == kInputSink;
+}
+
+void TfrmAir::Open1Click() {
+  if (EntryBlocked("Open1"))
+    return;
+  const auto path = file_dialogs_.AskOpenFile(TableFileRequest());
+  if (path)
+    Forward([&] { form_.OpenFile(*path); });
+}
+
+void TfrmAir::Save1Click() {
+  if (EntryBlocked("Save1") || !CommitTyping())
+    return;
+  Forward([&] { form_.Save(); });
+}
+
+void TfrmAir::SaveAs1Click() {
+  if (EntryBlocked("SaveAs1") || !CommitTyping())
+    return;
+  const auto path = file_dialogs_.AskSaveFile(TableFileRequest());
+  if (path)
+    Forward([&] { form_.SaveAs(*path); });
+}
+
+void TfrmAir::RunDeviceOperation(const std::function<void()>& operation) {
+  if (operation_running_ || device_->busy())
+    return;
+  {
+    FlagScope scope(operation_running_);
+    Mirror();
+    try {
+      operation();
+    } catch (...) {
+      try {
+        access_.port.Close();
+      } catch (const ECommError&) {
+      }
+      operation_running_ = false;
+      Mirror();
+      throw;
+    }
+  }
+  Mirror();
+  if (close_pending_)
+    QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void TfrmAir::Read1Click() {
+  if (!EntryBlocked("Read1"))
+    RunDeviceOperation([this] { ReadModule(*device_, form_.image()); });
+}
+
+void TfrmAir::Write1Click() {
+  if (!EntryBlocked("Write1") && CommitTyping())
+    RunDeviceOperation([this] { WriteModule(*device_, form_.image()); });
+}
+
+void TfrmAir::Verify1Click() {
+  if (!EntryBlocked("Verify1") && CommitTyping())
+    RunDeviceOperation([this] { VerifyModule(*device_, form_.image()); });
+}
+
+void TfrmAir::CheckFirmware1Click() {
+  if (!EntryBlocked("CheckFirmware1"))
+    RunDeviceOperation([this] { CheckFirmware(*device_); });
+}
+
+void TfrmAir::AdminMode2Click() {
+  if (!EntryBlocked("AdminMode2") && open_admin_)
+    RunDeviceOperation(open_admin_);
+}
+
+void TfrmAir::LEDSignCommand1Click() {
+  if (!EntryBlocked("LEDSignCommand1") && open_led_sign_command_)
+    RunDeviceOperation(open_led_sign_command_);
+}
+
+}  // namespace ledsign

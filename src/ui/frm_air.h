@@ -1,0 +1,109 @@
+#pragma once
+// TfrmAir: the main window. It shows the form model's controls as widgets, forwards what the user
+// does to the form's handlers and mirrors every control back after each call; it runs the File
+// commands with file dialogs and the device operations through its DeviceHooks.
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/clock.h"
+#include "common/prompter.h"
+#include "form/main_form.h"
+#include "link/comm_port.h"
+#include "link/port_enumerator.h"
+#include "protocol/device_context.h"
+#include "ui/file_dialogs.h"
+#include "ui/main_window_widgets.h"
+
+namespace ledsign {
+
+class WindowDeviceHooks;
+
+// What the device operations run on. `ports`, when not empty, replaces the search of the
+// machine's serial ports.
+struct DeviceAccess {
+  TCommPort& port;
+  Clock& clock;
+  PortEnumerator& enumerator;
+  std::vector<std::string> ports;
+};
+
+class TfrmAir : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  TfrmAir(Prompter& prompter, FileDialogs& file_dialogs, DeviceAccess device,
+          std::string working_directory, QWidget* parent = nullptr);
+  ~TfrmAir() override;
+
+  MainForm& form() { return form_; }
+  DeviceContext& device() { return *device_; }
+  Prompter& prompter() { return prompter_; }
+
+  // The System menu's tool windows (access-code dialog first); each runs as a device operation.
+  void SetToolWindows(std::function<void()> admin, std::function<void()> led_sign_command);
+
+  // --- Menu commands ----------------------------------------------------------------------
+  void Open1Click();
+  void Save1Click();
+  void SaveAs1Click();
+  void Read1Click();
+  void Write1Click();
+  void Verify1Click();
+  void CheckFirmware1Click();
+  void AdminMode2Click();
+  void LEDSignCommand1Click();
+
+  // While true, every entry that starts a device operation or replaces or saves the image is
+  // disabled, and closing waits for the end.
+  bool OperationRunning() const { return operation_running_; }
+  // Runs `operation` as one device operation (nothing when one is running already).
+  void RunDeviceOperation(const std::function<void()>& operation);
+
+  // --- Binding ----------------------------------------------------------------------------
+  // Every control's state into its widget, the caption, the status bar and the focus.
+  void Mirror();
+  void MirrorStatus();
+  void EnableWrite1(bool enabled);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // Calls into the form, then mirrors the controls and moves the widget focus where the form
+  // has it.
+  void Forward(const std::function<void()>& call);
+  void SyncFocus();
+  void Connect();
+  bool EditKeyPress(const std::string& name, QObject* watched, QEvent* event);
+  void FocusEntered(const std::string& name, QEvent* event);
+  void BackgroundMouseMove(QObject* watched, QEvent* event);
+  // Commits the box being edited (as moving the mouse off it would) before the image is saved or
+  // sent; false when its exit rule refused the text and kept the focus.
+  bool CommitTyping();
+  bool EntryBlocked(const std::string& name) const;
+  FileDialogRequest TableFileRequest() const;
+
+  Prompter& prompter_;
+  FileDialogs& file_dialogs_;
+  DeviceAccess access_;
+  MainForm form_;
+  MainWindowWidgets widgets_;
+  std::unique_ptr<WindowDeviceHooks> hooks_;
+  std::unique_ptr<DeviceContext> device_;
+  std::function<void()> open_admin_;
+  std::function<void()> open_led_sign_command_;
+  bool shown_once_ = false;
+  bool in_form_call_ = false;
+  bool syncing_focus_ = false;
+  bool write1_enabled_ = true;
+  bool operation_running_ = false;
+  bool close_pending_ = false;
+};
+
+}  // namespace ledsign

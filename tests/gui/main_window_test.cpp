@@ -1,0 +1,260 @@
+// The main window's binding to its form model: what it shows at start, typed values committed by
+// Enter, by leaving the box and by the mouse over the background, messages through the Prompter,
+// the File commands with scripted file dialogs, and Read/Write/Verify against a virtual module
+// served in-process on a pseudo-terminal.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <filesystem>
+#include <memory>
+
+#include "common/clock.h"
+#include "fakes.h"
+#include "link/comm_port.h"
+#include "link/posix_serial_device.h"
+#include "sim/pty_module_server.h"
+#include "ui/frm_air.h"
+
+using namespace ledsign;
+using ledsign::testing::FakeFileDialogs;
+using ledsign::testing::FakePrompter;
+
+namespace {
+
+class NoPorts : public PortEnumerator {
+ public:
+  std::vector<PortInfo> Enumerate() override { return {}; }
+};
+
+// One main window in a fresh working directory, its module search limited to `ports`.
+struct Fixture {
+  explicit Fixture(std::vector<std::string> ports = {}) : port(device) {
+    window = std::make_unique<TfrmAir>(prompter, dialogs,
+                                       DeviceAccess{port, clock, enumerator, std::move(ports)},
+                                       dir.path().toStdString());
+    window->show();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window.get()))
+      qWarning("the main window did not become active");
+  }
+
+  template <typename T>
+  T* Find(const char* name) {
+    return window->findChild<T*>(name);
+  }
+  QAction* Action(const char* name) { return Find<QAction>(name); }
+  QWidget* Focused() { return window->focusWidget(); }
+  std::string Path(const char* file) { return dir.filePath(file).toStdString(); }
+
+  QTemporaryDir dir;
+  FakePrompter prompter;
+  FakeFileDialogs dialogs;
+  PosixSerialDevice device;
+  TCommPort port;
+  SystemClock clock;
+  NoPorts enumerator;
+  std::unique_ptr<TfrmAir> window;
+};
+
+void Enter(QWidget* box) {
+  box->setFocus(Qt::TabFocusReason);
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void StartsWithTheBuiltInConfigurationAndItsControls() {
+    Fixture f;
+    QCOMPARE(f.window->windowTitle(), QString("Tarvex LED Sign Programmer Version 1.4"));
+    QCOMPARE(f.Find<QComboBox>("cboDft")->currentText(), QString("400-499MHz(Auto)"));
+    QCOMPARE(f.Find<QLineEdit>("edtFreq")->text(), QString("4620000"));
+    const char* capcodes[] = {"1234567", "1234561", "1234562", "1234563", "1234564", "2097151"};
+    for (int c = 0; c < 6; ++c) {
+      const QString n = QString::number(c + 1);
+      QCOMPARE(f.Find<QLineEdit>(("Edit" + n).toLatin1())->text(), QString(capcodes[c]));
+      QCOMPARE(f.Find<QCheckBox>(("CheckBox" + n).toLatin1())->isChecked(), c == 0 || c == 5);
+    }
+    QCOMPARE(f.Find<QLabel>("StatusText")->text(), QString(" Ready"));
+    QVERIFY(f.Find<QWidget>("PB1")->isVisible());
+    QVERIFY(f.Find<QLabel>("lblPLLR")->text().startsWith("PLLR:"));
+
+    // Panes: the front one shown, the covered one still reachable by Tab, the hidden ones not.
+    QVERIFY(f.Find<QWidget>("grpNormal")->isVisible());
+    QVERIFY(f.Find<QWidget>("edtMDly")->isVisible());
+    QVERIFY(f.Find<QWidget>("edtORC")->isVisible());
+    QVERIFY(!f.Find<QWidget>("groupAES")->isVisible());
+    QVERIFY(!f.Find<QWidget>("GroupBox7")->isVisible());
+    QVERIFY(!f.Find<QWidget>("stcAES")->isVisible());
+    QVERIFY(!f.Find<QWidget>("edtPassword")->isVisible());
+
+    const std::pair<const char*, const char*> shortcuts[] = {
+        {"Open1", "Ctrl+O"}, {"Save1", "Ctrl+S"}, {"SaveAs1", "Ctrl+A"},
+        {"Read1", "F3"},     {"Write1", "F4"},    {"Verify1", "F9"}};
+    for (const auto& [item, keys] : shortcuts)
+      QCOMPARE(f.Action(item)->shortcut(), QKeySequence(keys));
+    QVERIFY(f.Action("CheckFirmware1")->isVisible());
+    QVERIFY(!f.Action("S29Mode1")->isVisible());
+
+    // Every visible control fits a 1024x768 screen.
+    QVERIFY(f.window->minimumSizeHint().width() <= 1024);
+    QVERIFY(f.window->sizeHint().height() <= 768 - 40);
+  }
+
+  void TypedFrequencyIsCommittedByEnter() {
+    Fixture f;
+    auto* freq = f.Find<QLineEdit>("edtFreq");
+    const QString plln = f.Find<QLabel>("lblPLLN")->text();
+    Enter(freq);
+    QCOMPARE(freq->text(), QString());  // entering empties the box for a fresh value
+    QTest::keyClicks(freq, "4630000");
+    QTest::keyClick(freq, Qt::Key_Return);
+    QCOMPARE(f.Focused(), f.Find<QWidget>("edtNull"));
+    QCOMPARE(freq->text(), QString("4630000"));
+    QVERIFY(f.Find<QLabel>("lblPLLN")->text() != plln);
+    QVERIFY(f.prompter.shown.empty());
+  }
+
+  void CapcodeIsCommittedByLeavingTheBox() {
+    Fixture f;
+    auto* edit = f.Find<QLineEdit>("Edit2");
+    Enter(edit);
+    QTest::keyClicks(edit, "1765432");
+    f.Find<QWidget>("Edit3")->setFocus(Qt::TabFocusReason);
+    QCOMPARE(f.window->form().image().capcode(1), 1765432u);
+    QCOMPARE(edit->text(), QString("1765432"));
+  }
+
+  void MouseOverTheBackgroundCommitsTheBox() {
+    Fixture f;
+    auto* freq = f.Find<QLineEdit>("edtFreq");
+    Enter(freq);
+    QTest::keyClicks(freq, "4640000");
+    QWidget* pane = f.Find<QWidget>("grpNormal");
+    const QPoint blank(pane->width() - 3, pane->height() - 3);
+    QMouseEvent move(QEvent::MouseMove, blank, pane->mapToGlobal(blank), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(pane, &move);
+    QCOMPARE(f.Focused(), f.Find<QWidget>("edtNull"));
+    QCOMPARE(freq->text(), QString("4640000"));
+  }
+
+  void RefusedKeyShowsItsMessageAndStaysOut() {
+    Fixture f;
+    auto* freq = f.Find<QLineEdit>("edtFreq");
+    Enter(freq);
+    QTest::keyClicks(freq, "46x");
+    QCOMPARE(freq->text(), QString("46"));
+    QCOMPARE(f.prompter.shown.size(), 1u);
+    QCOMPARE(f.prompter.shown[0].text, std::string("Please insert a numeric !"));
+    QCOMPARE(f.prompter.shown[0].caption, std::string("RXM"));
+    QCOMPARE(f.prompter.shown[0].icon, Icon::Exclamation);
+  }
+
+  void SaveAsThenOpenGoThroughTheFileDialogs() {
+    Fixture f;
+    const std::string saved = f.Path("site.tbl");
+    f.dialogs.save_answer = saved;
+    f.Action("SaveAs1")->trigger();
+    QCOMPARE(f.dialogs.requests.size(), 1u);
+    QCOMPARE(f.dialogs.requests[0].filter, std::string("Text files (*.tbl)"));
+    QCOMPARE(f.dialogs.requests[0].default_suffix, std::string("tbl"));
+    QCOMPARE(f.dialogs.requests[0].directory, f.dir.path().toStdString());
+    QCOMPARE(std::filesystem::file_size(saved), 4096u);
+    QVERIFY(f.window->windowTitle().endsWith(" - [" + QString::fromStdString(saved) + "]"));
+
+    // Changed in the window, then the saved file opened again: the window shows the file.
+    auto* edit = f.Find<QLineEdit>("Edit1");
+    Enter(edit);
+    QTest::keyClicks(edit, "1111111");
+    QTest::keyClick(edit, Qt::Key_Return);
+    f.dialogs.open_answer = saved;
+    f.Action("Open1")->trigger();
+    QCOMPARE(edit->text(), QString("1234567"));
+
+    // Save writes the current file without asking.
+    std::filesystem::remove(saved);
+    f.Action("Save1")->trigger();
+    QCOMPARE(f.dialogs.requests.size(), 2u);
+    QVERIFY(std::filesystem::exists(saved));
+  }
+
+  void DefaultTableIsLoadedAtStart() {
+    std::string saved_dir;
+    {
+      Fixture first;
+      first.window->form().SaveAs(first.Path("default.tbl"));
+      saved_dir = first.dir.path().toStdString();
+      first.dir.setAutoRemove(false);
+    }
+    FakePrompter prompter;
+    FakeFileDialogs dialogs;
+    PosixSerialDevice device;
+    TCommPort port(device);
+    SystemClock clock;
+    NoPorts ports;
+    TfrmAir window(prompter, dialogs, DeviceAccess{port, clock, ports, {}}, saved_dir);
+    window.show();
+    QVERIFY(window.windowTitle().endsWith("default.tbl]"));
+    std::filesystem::remove_all(saved_dir);
+  }
+
+  void WriteReadVerifyAgainstTheVirtualModule() {
+    sim::PtyModuleServer module(sim::DemoSetup());
+    module.Start();
+    Fixture f({module.device_path()});
+    auto* edit = f.Find<QLineEdit>("Edit2");
+    Enter(edit);
+    QTest::keyClicks(edit, "1765432");
+
+    // During the transfer every entry that could disturb it is off, and closing waits.
+    std::vector<std::string> enabled_during;
+    bool running_seen = false;
+    QTimer probe;
+    connect(&probe, &QTimer::timeout, [&] {
+      if (!f.window->OperationRunning() || running_seen)
+        return;
+      running_seen = true;
+      for (const char* item : {"Read1", "Write1", "Verify1", "CheckFirmware1", "AdminMode2",
+                               "LEDSignCommand1", "Open1", "Save1", "SaveAs1"}) {
+        if (f.Action(item)->isEnabled())
+          enabled_during.push_back(item);
+      }
+      f.window->close();
+      QVERIFY(f.window->isVisible());
+    });
+    probe.start(5);
+    QTest::keyClick(f.window.get(), Qt::Key_F4);  // Write, committing the typed capcode first
+    probe.stop();
+    QVERIFY(running_seen);
+    QVERIFY(enabled_during.empty());
+    QCOMPARE(f.prompter.shown.back().text, std::string("Transmit Success!"));
+    // The close asked for during the transfer happens once it has ended.
+    QTRY_VERIFY(!f.window->isVisible());
+    f.window->show();
+
+    Enter(edit);
+    QTest::keyClicks(edit, "1111111");
+    QTest::keyClick(edit, Qt::Key_Return);
+    f.Action("Read1")->trigger();
+    QCOMPARE(edit->text(), QString("1765432"));
+    QCOMPARE(f.Find<QLabel>("StatusText")->text(), QString(" Ready"));
+
+    f.Action("Verify1")->trigger();
+    QCOMPARE(f.prompter.shown.back().text, std::string("Verify Success!"));
+    QVERIFY(f.Action("Write1")->isEnabled());
+    module.Stop();
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
