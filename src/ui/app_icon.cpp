@@ -7,7 +7,8 @@ namespace ledsign {
 
 namespace {
 
-// Five rows of LEDs spelling a right arrow on a dark panel, as on the sign itself.
+// Five rows of LEDs showing a right arrow on a dark panel, as on the sign itself (the installed
+// icon data/ledsign.svg is the same drawing).
 QPixmap IconPixmap(int size) {
   static const char* const kRows[] = {"..#..", "...#.", "#####", "...#.", "..#.."};
   QPixmap pixmap(size, size);
@@ -22,8 +23,7 @@ QPixmap IconPixmap(int size) {
     for (int c = 0; c < 5; ++c) {
       const bool lit = kRows[r][c] == '#';
       painter.setBrush(lit ? QColor(0xff, 0x8a, 0x1c) : QColor(0x4a, 0x30, 0x20));
-      painter.drawEllipse(QPointF((12 + 10 * c) * s, (12 + 10 * r) * s + 0 * s + 8 * s), 3.6 * s,
-                          3.6 * s);
+      painter.drawEllipse(QPointF((12 + 10 * c) * s, (16 + 8 * r) * s), 3.2 * s, 3.2 * s);
     }
   }
   return pixmap;

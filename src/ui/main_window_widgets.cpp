@@ -91,8 +91,12 @@ class Builder {
           edit->setEchoMode(QLineEdit::Password);
         // Wide enough for what the box takes, never wider than a column.
         const int chars = c.max_length > 0 ? std::min(c.max_length, 24) + 2 : 0;
-        if (chars > 0)
-          edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(chars, '0')));
+        if (chars > 0) {
+          const int width = edit->fontMetrics().horizontalAdvance(QString(chars, '0')) + 12;
+          edit->setMinimumWidth(width);
+          if (c.max_length <= 16)
+            edit->setMaximumWidth(width);
+        }
         w = edit;
         break;
       }
@@ -163,7 +167,7 @@ class Builder {
 
   QGridLayout* Grid(QWidget* container) {
     auto* grid = new QGridLayout(container);
-    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);  // an empty column takes the spare width
     grid->setVerticalSpacing(4);
     return grid;
   }
@@ -197,7 +201,7 @@ class Builder {
     grid->addWidget(W("GroupBox7"), 2, 0, 1, 2);
     grid->setRowStretch(3, 1);
     grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);  // an empty column takes the spare width
     out_.background.push_back(pane);
     for (const char* group : {"GroupBox2", "grpSerial", "GroupBox3"})
       out_.background.push_back(W(group));
