@@ -140,9 +140,16 @@ class Builder {
         } else if (!c.caption.empty()) {
           grid->addWidget(Companion(c.name, PlainCaption(c.caption)), row, 0);
         }
-        grid->addWidget(w, row, 1);
-        if (!c.unit.empty())
-          grid->addWidget(Companion(c.name, QString::fromStdString(c.unit)), row, 2);
+        if (c.unit.empty()) {
+          grid->addWidget(w, row, 1);
+        } else {
+          // The unit follows the box directly, however wide the column is.
+          auto* box_and_unit = new QHBoxLayout;
+          box_and_unit->addWidget(w);
+          box_and_unit->addWidget(Companion(c.name, QString::fromStdString(c.unit)));
+          box_and_unit->addStretch(1);
+          grid->addLayout(box_and_unit, row, 1);
+        }
         break;
       }
       case ControlKind::Group:
