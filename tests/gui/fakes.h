@@ -1,0 +1,129 @@
+#pragma once
+// Recording fakes of the windows' services: messages, file dialogs, the clock and the links.
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/clock.h"
+#include "common/prompter.h"
+#include "signcmd/sign_sender.h"
+#include "ui/file_dialogs.h"
+#include "ui/pager_link.h"
+
+namespace ledsign::testing {
+
+class FakePrompter : public Prompter {
+ public:
+  void Show(const Message& message) override { shown.push_back(message); }
+  bool Ask(const Message& question) override {
+    asked.push_back(question);
+    const bool answer = !answers.empty() && answers.front();
+    if (!answers.empty())
+      answers.pop_front();
+    return answer;
+  }
+  std::optional<std::string> Input(const std::string&, const std::string& prompt,
+                                   const std::string&, bool) override {
+    asked.push_back(PlainMessage(prompt));
+    std::optional<std::string> answer;
+    if (!inputs.empty()) {
+      answer = inputs.front();
+      inputs.pop_front();
+    }
+    return answer;
+  }
+
+  std::vector<Message> shown;
+  std::vector<Message> asked;
+  std::deque<bool> answers;                       // Yes/No, No when the script runs out
+  std::deque<std::optional<std::string>> inputs;  // cancelled when the script runs out
+};
+
+class FakeClock : public Clock {
+ public:
+  void SleepMs(int) override {}
+  void PreciseWaitMs(int) override {}
+  std::int64_t NowMs() override { return 0; }
+  LocalDateTime Now() override { return now; }
+  LocalDateTime now{2026, 12, 7, 1, 22, 5};
+};
+
+class FakeFileDialogs : public FileDialogs {
+ public:
+  std::optional<std::string> AskOpenFile(const FileDialogRequest& request) override {
+    requests.push_back(request);
+    return open_answer;
+  }
+  std::optional<std::string> AskSaveFile(const FileDialogRequest& request) override {
+    requests.push_back(request);
+    return save_answer;
+  }
+  std::optional<std::string> open_answer;
+  std::optional<std::string> save_answer;
+  std::vector<FileDialogRequest> requests;
+};
+
+// A module that takes pages until the page numbered fail_at (0-based), which it refuses.
+class FakeSignLink : public SignLink {
+ public:
+  bool ConnectModule() override { return ++connects, module_present; }
+  void ClosePort() override { ++closes; }
+  void ClearLinkError() override { error = false; }
+  bool LinkError() const override { return error; }
+  void SendCommandPage(const std::string& command) override {
+    if (during_send)
+      during_send();
+    if (static_cast<int>(sent.size()) == fail_at)
+      error = true;
+    sent.push_back(command);
+  }
+  void SetProgressMax(int maximum) override { progress_max = maximum; }
+  void SetProgressPosition(int position) override { progress_position = position; }
+  void Show(const Message& message) override { shown.push_back(message); }
+
+  bool module_present = true;
+  int fail_at = -1;
+  bool error = false;
+  int connects = 0;
+  int closes = 0;
+  int progress_max = -1;
+  int progress_position = -1;
+  std::vector<std::string> sent;
+  std::vector<Message> shown;
+  std::function<void()> during_send;  // what the user does while a page waits for the module
+};
+
+class FakePagerLink : public PagerLink {
+ public:
+  bool ConnectModule() override { return ++connects, module_present; }
+  void ClosePort() override { ++closes; }
+  void ClearLinkError() override { error = false; }
+  bool LinkError() const override { return error; }
+  int PageFrameLength(const PageRequest& page) const override {
+    return 20 + static_cast<int>(page.text.size());
+  }
+  void SendPage(const PageRequest& page) override {
+    if (during_send)
+      during_send();
+    sent.push_back(page);
+    progress_position = PageFrameLength(page);
+    error = refuse;
+  }
+  void SetProgressMax(int maximum) override { progress_max = maximum; }
+  void SetProgressPosition(int position) override { progress_position = position; }
+
+  bool module_present = true;
+  bool refuse = false;
+  bool error = true;  // set before a send, so that a missing clear shows
+  int connects = 0;
+  int closes = 0;
+  int progress_max = -1;
+  int progress_position = -1;
+  std::vector<PageRequest> sent;
+  std::function<void()> during_send;
+};
+
+}  // namespace ledsign::testing
