@@ -27,6 +27,8 @@ struct PageRequest {
   std::uint8_t type = kPageTypeNormal;
   int format = kPageFormatText;
   std::string text;  // bytes as they are to be sent (already in the module's code page)
+
+  friend bool operator==(const PageRequest&, const PageRequest&) = default;
 };
 
 // The stuffed record with its end byte, or the message that rejects the request (format 1 text

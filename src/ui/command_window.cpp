@@ -71,8 +71,12 @@ TfrmCommand::TfrmCommand(Prompter& prompter, Clock& clock, FileDialogs& file_dia
 
   grpCommand = new QGroupBox(QStringLiteral("Command"), this);
   grpCommand->setObjectName(QStringLiteral("grpCommand"));
-  const QFont normal = font();
-  QFont heading = normal;
+  // The bold heading is the group's own; its contents keep the window's face, so their font is
+  // set with every property marked as chosen (a widget otherwise inherits its parent's).
+  QFont normal = font();
+  normal.setBold(false);
+  normal.setPointSizeF(font().pointSizeF());
+  QFont heading = font();
   heading.setBold(true);
   heading.setPixelSize(16);
   grpCommand->setFont(heading);

@@ -13,7 +13,7 @@ char TypeLetterOf(int lang) {
   return lang == kLangNormal ? 'a' : 'r';
 }
 
-CodePage CodePageOf(char type_letter) {
+CodePage CodePageOf(std::uint8_t type_letter) {
   return type_letter == 'r' ? CodePage::Windows1251 : CodePage::Windows1252;
 }
 
@@ -22,7 +22,7 @@ std::variant<PageRequest, Message> PreparePage(std::string_view id_text, int lan
   const auto id = ParseWholeNumber(id_text);
   if (!id)
     return PlainMessage(NotAnIntegerText(id_text));
-  PageRequest page{*id, TypeLetterOf(lang), format, {}};
+  PageRequest page{*id, static_cast<std::uint8_t>(TypeLetterOf(lang)), format, {}};
   std::u32string lines;
   lines.reserve(text.size());
   for (const char32_t ch : text) {
@@ -30,9 +30,9 @@ std::variant<PageRequest, Message> PreparePage(std::string_view id_text, int lan
       lines.push_back(U'\r');
     lines.push_back(ch);
   }
-  EncodedText encoded = EncodeText(lines, CodePageOf(page.type_letter));
+  EncodedText encoded = EncodeText(lines, CodePageOf(page.type));
   if (encoded.unmappable)
-    return PlainMessage(UnmappableCharacterText(*encoded.unmappable, CodePageOf(page.type_letter)) +
+    return PlainMessage(UnmappableCharacterText(*encoded.unmappable, CodePageOf(page.type)) +
                         " Nothing was sent.");
   page.text = std::move(encoded.bytes);
   return page;

@@ -8,6 +8,7 @@
 
 #include "common/codepage.h"
 #include "common/message.h"
+#include "protocol/page.h"
 
 namespace ledsign {
 
@@ -21,20 +22,11 @@ inline constexpr std::string_view kSample8Bit = "20212223";
 inline constexpr int kLangNormal = 0;
 inline constexpr int kLangRussian = 1;
 
-struct PageRequest {
-  int id = 0;
-  char type_letter = 'a';  // "a" normal text, "r" Russian text
-  int format = kFormat7Bit;
-  std::string text;  // bytes in the type letter's code page
-
-  friend bool operator==(const PageRequest&, const PageRequest&) = default;
-};
-
 // The sample text that picking a format puts into the message box.
 std::string_view SampleTextOf(int format);
 
 char TypeLetterOf(int lang);
-CodePage CodePageOf(char type_letter);
+CodePage CodePageOf(std::uint8_t type_letter);
 
 // The page to send, or the message that stops the send: the ID text that is no whole number
 // ("'%s' is not a valid integer value"), or a character of the text without a byte in the code

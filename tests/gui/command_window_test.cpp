@@ -82,6 +82,8 @@ class CommandWindowTest : public QObject {
     QCOMPARE(group->title(), QStringLiteral("Command"));
     QVERIFY(group->font().bold());
     QCOMPARE(group->font().pixelSize(), 16);
+    QVERIFY(!f.window.lblCmd[0]->font().bold());
+    QVERIFY(!f.window.Memo1->font().bold());
 
     for (const CommandInfo& command : CommandsInControlOrder()) {
       const QString key = QString::fromLatin1(command.key.data(), command.key.size());
