@@ -35,5 +35,11 @@ int RunNew(CommandContext& context);
 int RunShow(CommandContext& context);
 int RunEdit(CommandContext& context);
 int RunControls(CommandContext& context);
+int RunFirmware(CommandContext& context);
+int RunRead(CommandContext& context);
+int RunWrite(CommandContext& context);
+int RunVerify(CommandContext& context);
+int RunPage(CommandContext& context);
+int RunSign(CommandContext& context);
 
 }  // namespace ledsign::cli

@@ -11,6 +11,15 @@ const std::vector<Command>& Commands() {
       {"edit", "FILE.tbl [--out OUT.tbl] [--firmware old|new] --set CONTROL=VALUE...",
        "open, apply each setting as a user would, then save", RunEdit},
       {"controls", "", "list the editable controls with captions and accepted values", RunControls},
+      {"firmware", "", "Check Firmware: the module's model and version", RunFirmware},
+      {"read", "FILE.tbl", "Read the module, then save its configuration as FILE.tbl", RunRead},
+      {"write", "FILE.tbl", "open FILE.tbl, then Write it into both banks of the module", RunWrite},
+      {"verify", "FILE.tbl", "open FILE.tbl, then Verify the module against it", RunVerify},
+      {"page", "[--id N] [--russian] [--hex] TEXT", "Direct Send of one test page", RunPage},
+      {"sign", "[--ini FILE] [--set KEY=VALUE]... [--save-ini FILE] [--no-send]",
+       "the LED sign command set: defaults with the current date and time, then FILE (its date\n"
+       "      and time replaced by the current ones), then each assignment; save it; send it",
+       RunSign},
   };
   return commands;
 }

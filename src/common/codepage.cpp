@@ -121,6 +121,41 @@ std::string Utf8Of(char32_t ch) {
   return out;
 }
 
+std::optional<std::u32string> DecodeUtf8(std::string_view text) {
+  std::u32string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    int extra = 0;
+    char32_t ch = 0;
+    if (lead < 0x80) {
+      ch = lead;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      extra = 1, ch = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      extra = 2, ch = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      extra = 3, ch = lead & 0x07u;
+    } else {
+      return std::nullopt;
+    }
+    if (i + static_cast<std::size_t>(extra) >= text.size())
+      return std::nullopt;  // cut short
+    for (int k = 1; k <= extra; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+      if ((next & 0xC0u) != 0x80u)
+        return std::nullopt;
+      ch = (ch << 6) | (next & 0x3Fu);
+    }
+    // Overlong forms, surrogates and values past U+10FFFF are not characters.
+    const char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
+    if (ch < smallest[extra] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF))
+      return std::nullopt;
+    out.push_back(ch);
+    i += static_cast<std::size_t>(extra) + 1;
+  }
+  return out;
+}
+
 std::string UnmappableCharacterText(char32_t ch, CodePage page) {
   return Format("The character \"%s\" (U+%04X) has no byte in %s.", Utf8Of(ch).c_str(),
                 static_cast<unsigned>(ch), CodePageName(page));

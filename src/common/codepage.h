@@ -32,6 +32,8 @@ std::u32string DecodeText(std::string_view bytes, CodePage page);
 
 // UTF-8 of one character (U+FFFD for a value that is no character).
 std::string Utf8Of(char32_t ch);
+// The characters of UTF-8 text (a command line); nullopt when the bytes are not valid UTF-8.
+std::optional<std::u32string> DecodeUtf8(std::string_view text);
 
 // "The character "Ω" (U+03A9) has no byte in Windows-1252."
 std::string UnmappableCharacterText(char32_t ch, CodePage page);

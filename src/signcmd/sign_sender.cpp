@@ -16,8 +16,7 @@ std::vector<std::string> CommandsToSend(const CommandSet& set) {
 
 SendOutcome SendCommandSet(const CommandSet& set, SignLink& link) {
   if (!link.ConnectModule()) {
-    link.Show(PlainMessage("The target board is not found !"));
-    link.ClosePort();
+    link.ReportModuleNotFound();
     return SendOutcome::ModuleNotFound;
   }
   link.ClearLinkError();

@@ -25,9 +25,20 @@ class SignLink {
   virtual void SetProgressMax(int maximum) = 0;
   virtual void SetProgressPosition(int position) = 0;
   virtual void Show(const Message& message) = 0;
+  // No module answered: "The target board is not found !" and the port closed. A link that knows
+  // which ports it tried says so as well.
+  virtual void ReportModuleNotFound() {
+    Show(PlainMessage("The target board is not found !"));
+    ClosePort();
+  }
 };
 
-enum class SendOutcome { ModuleNotFound, Error, Success };
+enum class SendOutcome {
+  ModuleNotFound,
+  Error,
+  Success,
+  Busy,  // another device operation was running; nothing was done
+};
 
 inline constexpr int kSendProgressMax = 30;
 

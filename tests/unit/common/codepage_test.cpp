@@ -78,5 +78,14 @@ TEST(CodePage, MessageNamesTheCharacterAndTheCodePage) {
   EXPECT_EQ(Utf8Of(U'\U0001F600'), "\xF0\x9F\x98\x80");
 }
 
+TEST(CodePage, DecodesUtf8AndRefusesWhatIsNotUtf8) {
+  EXPECT_EQ(DecodeUtf8("A\xC3\x9C\xD0\x96\xE2\x82\xAC\xF0\x9F\x98\x80"),
+            std::u32string(U"A\u00DC\u0416\u20AC\U0001F600"));
+  EXPECT_EQ(DecodeUtf8(""), std::u32string());
+  for (const char* bad :
+       {"\xC3", "\xE2\x82", "\x80", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xC3\x41"})
+    EXPECT_EQ(DecodeUtf8(bad), std::nullopt) << bad;
+}
+
 }  // namespace
 }  // namespace ledsign

@@ -1,0 +1,64 @@
+// ledsign-cli firmware | read FILE.tbl | write FILE.tbl | verify FILE.tbl
+//
+// The Pager and System menu operations on the module, with the same messages as the window.
+
+#include <sys/stat.h>
+
+#include "app/command.h"
+#include "app/device_session.h"
+#include "protocol/operations.h"
+
+namespace ledsign::cli {
+namespace {
+
+int ExitStatusOf(Outcome outcome) {
+  return outcome == Outcome::kSuccess ? kExitOk : kExitFailed;
+}
+
+bool Exists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+int RunFirmware(CommandContext& context) {
+  if (!context.args.empty())
+    return UsageError(context, "usage: firmware");
+  DeviceSession session(context);
+  return ExitStatusOf(CheckFirmware(session.context()));
+}
+
+int RunRead(CommandContext& context) {
+  if (context.args.size() != 1)
+    return UsageError(context, "usage: read FILE.tbl");
+  const std::string& path = context.args[0];
+  // Asked before the module is touched, as Save As asks before it writes over a file.
+  if (Exists(path) && !context.prompter.Ask(Message{path + " already exists. Replace it?",
+                                                    kAppTitle, Icon::Question}))
+    return kExitFailed;
+  DeviceSession session(context);
+  if (ReadModule(session.context(), session.form().image()) != Outcome::kSuccess)
+    return kExitFailed;
+  return session.form().SaveAs(path) ? kExitOk : kExitFailed;
+}
+
+int RunWrite(CommandContext& context) {
+  if (context.args.size() != 1)
+    return UsageError(context, "usage: write FILE.tbl");
+  DeviceSession session(context);
+  if (!session.form().OpenFile(context.args[0]))
+    return kExitFailed;
+  return ExitStatusOf(WriteModule(session.context(), session.form().image()));
+}
+
+int RunVerify(CommandContext& context) {
+  if (context.args.size() != 1)
+    return UsageError(context, "usage: verify FILE.tbl");
+  DeviceSession session(context);
+  if (!session.form().OpenFile(context.args[0]))
+    return kExitFailed;
+  return ExitStatusOf(VerifyModule(session.context(), session.form().image()));
+}
+
+}  // namespace ledsign::cli

@@ -1,0 +1,24 @@
+#include "app/device_session.h"
+
+#include <unistd.h>
+
+namespace ledsign::cli {
+namespace {
+
+std::FILE* ProgressStream(std::FILE* err) {
+  return ::isatty(::fileno(err)) != 0 ? err : nullptr;
+}
+
+}  // namespace
+
+DeviceSession::DeviceSession(CommandContext& command)
+    : form_(command.prompter, command.working_directory),
+      hooks_(form_, command.prompter, command.options.read_password, command.err,
+             ProgressStream(command.err)),
+      context_(port_, clock_, hooks_, enumerator_) {
+  form_.Refresh();
+  form_.StartWithoutTable();
+  context_.set_port_list(command.options.ports);
+}
+
+}  // namespace ledsign::cli

@@ -1,0 +1,64 @@
+#include "signcmd/device_sign_link.h"
+
+#include "protocol/module_search.h"
+#include "protocol/operations.h"
+#include "protocol/page.h"
+
+namespace ledsign {
+
+bool DeviceSignLink::ConnectModule() {
+  return ledsign::ConnectModule(context_);
+}
+
+void DeviceSignLink::ClosePort() {
+  try {
+    context_.port().Close();
+  } catch (const ECommError&) {
+    // The port object counts as closed either way.
+  }
+}
+
+void DeviceSignLink::ClearLinkError() {
+  context_.link().ClearLinkError();
+}
+
+bool DeviceSignLink::LinkError() const {
+  return context_.link().link_error();
+}
+
+void DeviceSignLink::SendCommandPage(const std::string& command) {
+  const PageRequest page{0, kPageTypeNormal, kPageFormatText, command};
+  if (SendPage(context_, page) == PageResult::kRejected)
+    context_.link().set_link_error(true);
+}
+
+void DeviceSignLink::SetProgressMax(int maximum) {
+  context_.hooks().SetProgressMax(maximum);
+}
+
+void DeviceSignLink::SetProgressPosition(int position) {
+  context_.hooks().SetProgressPosition(position);
+}
+
+void DeviceSignLink::Show(const Message& message) {
+  context_.hooks().ShowMessage(message);
+}
+
+void DeviceSignLink::ReportModuleNotFound() {
+  ledsign::ReportModuleNotFound(context_);
+}
+
+SendOutcome SendCommandSet(const CommandSet& set, DeviceContext& context) {
+  const std::optional<OperationScope> scope = context.TryBeginOperation();
+  if (!scope)
+    return SendOutcome::Busy;
+  DeviceSignLink link(context);
+  try {
+    return SendCommandSet(set, link);
+  } catch (const ECommError& error) {
+    ReportCommError(context, error);
+    return SendOutcome::Error;
+  }
+}
+
+}  // namespace ledsign

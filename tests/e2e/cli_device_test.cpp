@@ -1,0 +1,326 @@
+// ledsign-cli's device commands as a user runs them: the built program on the real serial port
+// code, with the real clock, against the virtual module on a pseudo-terminal (served by this
+// process so that the module's banks and pages can be looked at afterwards).
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <regex>
+
+#include "e2e/printed_lines.h"
+#include "image/image_layout.h"
+#include "sim/pty_module_server.h"
+#include "support/cli_runner.h"
+
+namespace ledsign {
+namespace {
+
+using testing::CliRun;
+using testing::RunCli;
+using testing::Slurp;
+using testing::TempDir;
+
+ConfigImage Configuration(std::uint32_t capcode) {
+  ConfigImage image;
+  image.Load(sim::DefaultConfiguration());
+  image.set_capcode(0, capcode);
+  return image;
+}
+
+std::vector<std::uint8_t> FileBytes(const TempDir& dir, const std::string& name) {
+  const std::string text = Slurp(dir.File(name));
+  return {text.begin(), text.end()};
+}
+
+std::vector<std::uint8_t> First(const TransferBlock& bank, std::size_t count) {
+  return {bank.begin(), bank.begin() + static_cast<long>(count)};
+}
+
+bool BankValid(const TransferBlock& bank) {
+  return ConfigImage::BankValid(std::span(bank).subspan(4094, 6));
+}
+
+class CliAgainstModule : public ::testing::Test {
+ protected:
+  void Start(const sim::ModuleSetup& setup) {
+    server = std::make_unique<sim::PtyModuleServer>(setup, sim::ServeOptions{.verbose = true});
+    server->Start();
+  }
+  void TearDown() override {
+    if (server) {
+      server->Stop();
+      EXPECT_EQ(server->Error(), "");
+    }
+  }
+  // The command with --port naming the module's device.
+  CliRun Run(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--port", server->device_path()});
+    return RunCli(dir, args);
+  }
+  // A table file as the tool makes one: the start-up configuration with capcode #1 typed in.
+  void MakeTable(const std::string& name, std::uint32_t capcode) {
+    ASSERT_EQ(RunCli(dir, {"new", name}).status, 0);
+    const CliRun run = RunCli(dir, {"edit", name, "--set", "Edit1=" + std::to_string(capcode)});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+  }
+
+  TempDir dir;
+  std::unique_ptr<sim::PtyModuleServer> server;
+};
+
+TEST_F(CliAgainstModule, WriteReadVerifyAndCheckFirmware) {
+  Start(sim::DemoSetup());
+  MakeTable("a.tbl", 2000);
+
+  CliRun run = Run({"write", "a.tbl"});
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(run.out, "Transmit Success!\n");
+  const TransferBlock bank = server->Bank(0);
+  EXPECT_EQ(server->Bank(1), bank);
+  EXPECT_TRUE(BankValid(bank));
+  ConfigImage written;
+  written.Load(First(bank, 4096));
+  EXPECT_EQ(written.capcode(0), 2000u);
+
+  run = Run({"read", "b.tbl"});
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(run.out, "Read Sucess!\n");
+  EXPECT_EQ(FileBytes(dir, "b.tbl"), First(bank, 4096));
+  // The window shows the same configuration for both files; only the caption names the file.
+  const std::string shown_a = RunCli(dir, {"show", "a.tbl"}).out;
+  const std::string shown_b = RunCli(dir, {"show", "b.tbl"}).out;
+  EXPECT_EQ(shown_a.substr(shown_a.find('\n')), shown_b.substr(shown_b.find('\n')));
+
+  run = Run({"verify", "a.tbl"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Verify Success!\n");
+
+  run = Run({"firmware"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Model : POCSAG  Version = 2.43\n");
+}
+
+TEST_F(CliAgainstModule, ReadPasswordRightWrongOrNotGiven) {
+  ConfigImage locked = Configuration(3000);
+  locked.SetText(layout::kReadPassword, 10, "Secret");
+  sim::ModuleSetup setup;
+  setup.banks = {sim::SealedBank(locked.Dump()), sim::SealedBank(locked.Dump())};
+  Start(setup);
+
+  CliRun run = Run({"--read-password", "Secret", "read", "ok.tbl"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Read Sucess!\n");
+  EXPECT_EQ(FileBytes(dir, "ok.tbl"), First(server->Bank(0), 4096));
+
+  for (const std::vector<std::string>& password :
+       {std::vector<std::string>{"--read-password", "secret"}, std::vector<std::string>{}}) {
+    std::vector<std::string> args = password;
+    args.insert(args.end(), {"read", "refused.tbl"});
+    run = Run(args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "Read Password Error !\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("refused.tbl")));
+  }
+}
+
+TEST_F(CliAgainstModule, ReadWithNeitherBankValidAsksBeforeTakingTheData) {
+  const TransferBlock damaged = sim::DamagedBank(Configuration(6000).Dump());
+  sim::ModuleSetup setup;
+  setup.banks = {damaged, std::nullopt};
+  Start(setup);
+
+  CliRun run = Run({"--no", "read", "no.tbl"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "Version: Data Can not be confirmed ! Are you sure to copy it ? No\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.File("no.tbl")));
+
+  run = Run({"--yes", "read", "yes.tbl"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "Version: Data Can not be confirmed ! Are you sure to copy it ? Yes\nRead Sucess!\n");
+  EXPECT_EQ(FileBytes(dir, "yes.tbl"), First(damaged, 4096));
+}
+
+TEST_F(CliAgainstModule, AFlexModuleIsRefusedWithNothingWritten) {
+  sim::ModuleSetup setup = sim::DemoSetup();
+  setup.model = "FLEX  V02.43";
+  Start(setup);
+  const TransferBlock before = server->Bank(0);
+  MakeTable("a.tbl", 2000);
+
+  const CliRun run = Run({"write", "a.tbl"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "The firmware is not POCSAG ! \n");
+  EXPECT_EQ(server->Bank(0), before);
+  EXPECT_EQ(server->Bank(1), before);
+  EXPECT_TRUE(testing::PrintedStarting(*server, "erase").empty());
+}
+
+TEST_F(CliAgainstModule, OldFirmwareGetsTheSynthesizerWordsReEncodedBeforeWriting) {
+  for (const char* firmware : {"new", "old"}) {
+    const std::string name = std::string(firmware) + ".tbl";
+    ASSERT_EQ(RunCli(dir, {"new", name}).status, 0);
+    const CliRun edited = RunCli(dir, {"edit", name, "--firmware", firmware, "--set",
+                                       "cboDft=080-090MHz(5K)", "--set", "edtFreq=859550"});
+    ASSERT_EQ(edited.status, 0) << edited.out << edited.err;
+  }
+  const auto words = [](const std::vector<std::uint8_t>& bytes) {
+    // synth_n, which the frequency rule writes for the firmware generation
+    const auto from = bytes.begin() + static_cast<long>(layout::kSynthN);
+    return std::vector<std::uint8_t>(from, from + 4);
+  };
+  const auto old_words = words(FileBytes(dir, "old.tbl"));
+  ASSERT_NE(words(FileBytes(dir, "new.tbl")), old_words);
+
+  sim::ModuleSetup setup = sim::DemoSetup();
+  setup.version = "POCSAGV01.10";
+  Start(setup);
+  const CliRun run = Run({"write", "new.tbl"});
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  const TransferBlock bank = server->Bank(0);
+  EXPECT_EQ(words(First(bank, 4096)), old_words);
+  EXPECT_EQ(bank[layout::kOldFirmware], 1);
+}
+
+TEST_F(CliAgainstModule, ASignCommandSetRightAfterStart) {
+  Start(sim::DemoSetup());
+  const CliRun run = Run({"sign"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Send Success!\n");
+  std::vector<std::string> sent;
+  for (const sim::PageRecord& page : server->Pages())
+    sent.emplace_back(page.text.begin(), page.text.end());
+  ASSERT_EQ(sent.size(), 4u);
+  EXPECT_EQ(sent[0], "TXLEDDEFAULT");
+  EXPECT_EQ(sent[1], "TXLEDMESG=Tarvex Wireless LED Moving Sign...");
+  EXPECT_TRUE(std::regex_match(sent[2], std::regex("TXLEDDATE=[0-9]{6}"))) << sent[2];
+  EXPECT_TRUE(std::regex_match(sent[3], std::regex("TXLEDTIME=[0-9]{6}"))) << sent[3];
+}
+
+TEST_F(CliAgainstModule, ARefusedFirstCommandEndsTheSendAfterTheMessage) {
+  sim::ModuleSetup setup = sim::DemoSetup();
+  setup.faults = {sim::Fault{sim::FaultKind::kRefuse, 0, 0x16, 1}};
+  Start(setup);
+  const CliRun run = Run({"sign", "--set", "TXLEDSHTM=3"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "Send Error!\n");
+  // Two data frames: the refused reset, then the message, which is sent all the same.
+  EXPECT_EQ(testing::PrintedStarting(*server, "fault refuse").size(), 1u);
+  const std::vector<sim::PageRecord> pages = server->Pages();
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(std::string(pages[0].text.begin(), pages[0].text.end()),
+            "TXLEDMESG=Tarvex Wireless LED Moving Sign...");
+}
+
+TEST(CliWithoutModule, NoModuleFailsAndRejectedInputIsAUsageError) {
+  TempDir dir;
+  const std::string absent = dir.File("absent");
+  CliRun run = RunCli(dir, {"--port", absent, "firmware"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "The target board is not found !\n");
+  EXPECT_NE(run.err.find(absent + ": cannot be opened"), std::string::npos) << run.err;
+
+  struct Row {
+    std::vector<std::string> args;
+    std::string printed;
+  };
+  const Row rows[] = {
+      {{"page", "--id", "x", "Hi"}, "'x' is not a valid integer value\n"},
+      {{"page", "--hex", "123"}, "Please Input Heximal!\n"},
+      {{"page", "--russian", "\xC3\x9C"},
+       "The character \"\xC3\x9C\" (U+00DC) has no byte in Windows-1251. Nothing was sent.\n"},
+      {{"sign", "--no-send", "--set", "TXLEDDTMD=G"}, "'0xG' is not a valid integer value\n"},
+      {{"sign", "--no-send", "--set", "TXLEDNONE=1"}, "'TXLEDNONE' is not a sign command key\n"},
+  };
+  for (const Row& row : rows) {
+    std::vector<std::string> args = {"--port", absent};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    run = RunCli(dir, args);
+    EXPECT_EQ(run.status, 2) << row.args[0] << " " << row.args.back();
+    EXPECT_EQ(run.out, row.printed);
+  }
+  EXPECT_EQ(RunCli(dir, {"page"}).status, 2);
+  EXPECT_EQ(RunCli(dir, {"sign", "--ini"}).status, 2);
+}
+
+// The entries of section "LED Sign" as Python's configparser reads them, one "key=value" a line.
+std::optional<std::string> ConfigParserEntries(const std::string& path) {
+  const std::string command =
+      "python3 -c \"import configparser,sys\n"
+      "p=configparser.ConfigParser(interpolation=None)\n"
+      "p.optionxform=str\n"
+      "p.read(sys.argv[1],encoding='cp1252')\n"
+      "[print(k+'='+v) for k,v in p['LED Sign'].items()]\" '" +
+      path + "' 2>&1";
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr)
+    return std::nullopt;
+  std::string out;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+    out += buffer;
+  return ::pclose(pipe) == 0 ? std::optional(out) : std::nullopt;
+}
+
+TEST(CliWithoutModule, SignSavesTheSetAsAnIniFileOtherToolsRead) {
+  TempDir dir;
+  const CliRun run = RunCli(dir, {"sign", "--save-ini", "new.ini", "--no-send"});
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(run.out, "");
+  const std::string file = Slurp(dir.File("new.ini"));
+  ASSERT_EQ(file.rfind("[LED Sign]\r\nTXLEDTM=OFF\r\nTXLEDDT=OFF\r\n", 0), 0u) << file;
+  std::string lines;  // the entries as written, LF-ended
+  for (std::size_t at = file.find("\r\n") + 2; at < file.size();) {
+    const std::size_t end = file.find("\r\n", at);
+    lines += file.substr(at, end - at) + "\n";
+    at = end + 2;
+  }
+  EXPECT_TRUE(std::regex_search(
+      lines, std::regex("^TXLEDTM=OFF\nTXLEDDT=OFF\nTXLEDBZ=ON\nTXLEDRESCM=OFF\nTXLEDMDTOOF=OFF\n"
+                        "TXLEDPRICLR=OFF\nTXLEDDATE=[0-9]{6}\nTXLEDTIME=[0-9]{6}\n"
+                        "TXLEDPRICAP=000000\nTXLEDMDCAP=000000\nTXLEDSHTM=003\nTXLEDBZTM=008\n"
+                        "TXLEDCLRDY=000\nTXLEDCLRCT=000\nTXLEDRLYTM=000\nTXLEDPCLRDY=000\n"
+                        "TXLEDDTMD=0\nTXLEDLANG=ENG\nTXLEDTMD=2\nTXLEDBZTY=9\nTXLEDTYPE=2\n"
+                        "TXLEDMGCT=AU\nTXLEDTMSM=0\nTXLEDMGTM=003\nTXLEDSPEED=5\nTXLEDSEQU=1\n"
+                        "TXLEDAPPM=4\nTXLEDDISM=B\nTXLEDPRIM=0\nTXLEDPRICT=1\nTXLEDAUCT=24\n"
+                        "TXLEDMGNO=OFF\nTXLEDTMHR=24\n"
+                        "TXLEDMESG=Tarvex Wireless LED Moving Sign\\.\\.\\.\n$")))
+      << lines;
+  const auto parsed = ConfigParserEntries(dir.File("new.ini"));
+  if (!parsed)
+    GTEST_SKIP() << "python3 with configparser is not available";
+  EXPECT_EQ(*parsed, lines);
+}
+
+TEST(CliWithoutModule, SignTakesTheFileThenTheAssignmentsButNotTheFilesDateAndTime) {
+  TempDir dir;
+  // A file saved on another day, with foreign lines around its section.
+  ASSERT_EQ(RunCli(dir, {"sign", "--set", "TXLEDSHTM=3", "--set", "TXLEDBZ=OFF", "--save-ini",
+                         "saved.ini", "--no-send"})
+                .status,
+            0);
+  const std::string saved = std::regex_replace(
+      Slurp(dir.File("saved.ini")), std::regex("TXLEDDATE=[0-9]{6}"), "TXLEDDATE=000000");
+  {
+    std::FILE* f = std::fopen(dir.File("old.ini").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs(("; kept\n[Other]\nA=1\n" + saved).c_str(), f);
+    std::fclose(f);
+  }
+  const CliRun run =
+      RunCli(dir, {"sign", "--ini", "old.ini", "--set", "txledbz=ON", "--set",
+                   "TXLEDMESG= Hello \xC3\x9C ", "--save-ini", "old.ini", "--no-send"});
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  const std::string file = Slurp(dir.File("old.ini"));
+  EXPECT_EQ(file.rfind("; kept\n[Other]\nA=1\n[LED Sign]\r\n", 0), 0u) << file;
+  EXPECT_EQ(file.find("TXLEDDATE=000000"), std::string::npos) << file;
+  EXPECT_TRUE(std::regex_search(file, std::regex("\nTXLEDDATE=[0-9]{6}\r\n")));
+  EXPECT_NE(file.find("\nTXLEDSHTM=3\r\n"), std::string::npos);
+  EXPECT_NE(file.find("\nTXLEDBZ=ON\r\n"), std::string::npos);
+  EXPECT_NE(file.find("\nTXLEDMESG=\" Hello \xDC \"\r\n"), std::string::npos) << file;
+}
+
+}  // namespace
+}  // namespace ledsign
