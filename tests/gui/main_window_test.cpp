@@ -233,11 +233,14 @@ class MainWindowTest : public QObject {
       QVERIFY(f.window->isVisible());
     });
     probe.start(5);
-    QTest::keyClick(f.window.get(), Qt::Key_F4);  // Write, committing the typed capcode first
+    // Write through its menu entry (the entry F4 triggers; a key event would depend on which
+    // window the platform has made active), committing the typed capcode first.
+    f.Action("Write1")->trigger();
     probe.stop();
+    QVERIFY(!f.prompter.shown.empty());
+    QCOMPARE(f.prompter.shown.back().text, std::string("Transmit Success!"));
     QVERIFY(running_seen);
     QVERIFY(enabled_during.empty());
-    QCOMPARE(f.prompter.shown.back().text, std::string("Transmit Success!"));
     // The close asked for during the transfer happens once it has ended.
     QTRY_VERIFY(!f.window->isVisible());
     f.window->show();
