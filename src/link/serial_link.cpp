@@ -30,10 +30,10 @@ void SerialLink::GiveUp(bool show_message) {
   link_error_ = true;
 }
 
-bool SerialLink::ReadCount(std::span<std::uint8_t> buffer) {
+bool SerialLink::ReadExactly(std::span<std::uint8_t> buffer, int limit, WaitKind kind, int wait_ms,
+                             bool message_on_timeout) {
   if (!port_.IsOpen())
     return false;
-  const int wait_ms = probe_mode_ ? kProbePollWaitMs : kPollWaitMs;
   std::size_t stored = 0;
   int empty_polls = 0;
   while (stored < buffer.size()) {
@@ -42,31 +42,22 @@ bool SerialLink::ReadCount(std::span<std::uint8_t> buffer) {
       empty_polls = 0;
       continue;
     }
-    if (!WaitEmptyPoll(empty_polls, kPollLimit, WaitKind::kSleep, wait_ms)) {
-      GiveUp(!probe_mode_);
+    if (!WaitEmptyPoll(empty_polls, limit, kind, wait_ms)) {
+      GiveUp(message_on_timeout);
       return false;
     }
   }
   return true;
 }
 
+bool SerialLink::ReadCount(std::span<std::uint8_t> buffer) {
+  // While probing, a silent port is normal: it is skipped without a message.
+  return ReadExactly(buffer, kPollLimit, WaitKind::kSleep,
+                     probe_mode_ ? kProbePollWaitMs : kPollWaitMs, !probe_mode_);
+}
+
 bool SerialLink::ReadCountPrecise(std::span<std::uint8_t> buffer, int wait_ms) {
-  if (!port_.IsOpen())
-    return false;
-  std::size_t stored = 0;
-  int empty_polls = 0;
-  while (stored < buffer.size()) {
-    if (port_.BytesWaiting() > 0) {
-      buffer[stored++] = port_.ReadByte();
-      empty_polls = 0;
-      continue;
-    }
-    if (!WaitEmptyPoll(empty_polls, kPrecisePollLimit, WaitKind::kPrecise, wait_ms)) {
-      GiveUp(false);
-      return false;
-    }
-  }
-  return true;
+  return ReadExactly(buffer, kPrecisePollLimit, WaitKind::kPrecise, wait_ms, false);
 }
 
 bool SerialLink::ReadReply(std::span<std::uint8_t> buffer, std::size_t& stored) {

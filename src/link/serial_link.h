@@ -54,6 +54,9 @@ class SerialLink {
   // One empty poll: let the window run, then wait. Returns false once the limit is exceeded.
   bool WaitEmptyPoll(int& empty_polls, int limit, WaitKind kind, int wait_ms);
   void GiveUp(bool show_message);
+  // Reads exactly buffer.size() bytes, polling as the timed reads do.
+  bool ReadExactly(std::span<std::uint8_t> buffer, int limit, WaitKind kind, int wait_ms,
+                   bool message_on_timeout);
 
   TCommPort& port_;
   Clock& clock_;

@@ -225,7 +225,9 @@ TEST_F(DeviceOverPty, NoOtherOperationStartsWhileACommandSetIsSent) {
   Start(sim::DemoSetup());
   ConfigImage image = Configuration(5000);
   std::vector<Outcome> attempts;
-  hooks.on_pump = [&] {
+  // The send sets its progress maximum once the module is found, in the middle of the operation;
+  // waiting for bytes may or may not let window events run, depending on how fast the module is.
+  hooks.on_progress_max = [&](int) {
     if (attempts.empty())
       attempts.push_back(WriteModule(context, image));
   };

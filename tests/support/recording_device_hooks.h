@@ -31,6 +31,7 @@ class RecordingDeviceHooks : public DeviceHooks {
   int progress_max = 0;
   int position = 0;
   std::function<void()> on_pump;
+  std::function<void(int)> on_progress_max;
   std::function<void()> on_frequency_exit;
 
   std::string status() const { return statuses.empty() ? "" : statuses.back(); }
@@ -42,7 +43,11 @@ class RecordingDeviceHooks : public DeviceHooks {
   }
 
   void SetStatus(const std::string& text) override { statuses.push_back(text); }
-  void SetProgressMax(int maximum) override { progress_max = maximum; }
+  void SetProgressMax(int maximum) override {
+    progress_max = maximum;
+    if (on_progress_max)
+      on_progress_max(maximum);
+  }
   void SetProgressPosition(int value) override { position = value; }
   int ProgressPosition() override { return position; }
   void ShowMessage(const Message& message) override { messages.push_back(message); }
