@@ -24,6 +24,8 @@ Outcome DirectSend(DeviceContext& context, const PageRequest& request) {
       return Outcome::kFailed;
     }
     context.link().ClearLinkError();
+    // The module search's probe has moved the bar; the page's frame alone fills it.
+    hooks.SetProgressPosition(0);
     hooks.SetProgressMax(PageFrameLength(context, request));
     const PageResult result = SendPage(context, request);
     if (result != PageResult::kRejected)

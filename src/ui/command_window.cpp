@@ -1,7 +1,6 @@
 #include "ui/command_window.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -56,14 +55,15 @@ class RestoreFlag {
 }  // namespace
 
 TfrmCommand::TfrmCommand(Prompter& prompter, Clock& clock, FileDialogs& file_dialogs,
-                         SignLink& link, QWidget* parent)
+                         CommandSetSend send, std::string working_directory, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
       prompter_(prompter),
       clock_(clock),
       file_dialogs_(file_dialogs),
-      link_(link) {
+      send_(std::move(send)),
+      working_directory_(std::move(working_directory)) {
   setObjectName(QStringLiteral("frmCommand"));
   setWindowTitle(QStringLiteral("LED Sign Command"));
   setModal(true);
@@ -258,11 +258,11 @@ void TfrmCommand::Button2Click() {
   }
   RestoreFlag sending(sending_);
   const CommandSet snapshot = set_;
-  SendCommandSet(snapshot, link_);
+  send_(snapshot);
 }
 
 FileDialogRequest TfrmCommand::IniDialogRequest() const {
-  return FileDialogRequest{"Table files (*.ini)", QDir::currentPath().toStdString(), "ini"};
+  return FileDialogRequest{"Table files (*.ini)", working_directory_, "ini"};
 }
 
 void TfrmCommand::Button1Click() {

@@ -5,12 +5,13 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 #include <map>
+#include <string>
 
 #include "common/clock.h"
 #include "common/prompter.h"
 #include "signcmd/command_set.h"
-#include "signcmd/sign_sender.h"
 #include "ui/file_dialogs.h"
 
 class QComboBox;
@@ -22,12 +23,18 @@ namespace ledsign {
 
 class MessageMemo;
 
+// Where "Send" hands the command set: the main window sends it through the module as one device
+// operation (SendCommandSet), tests through a fake SignLink. Nothing happens while another device
+// operation runs.
+using CommandSetSend = std::function<void(const CommandSet&)>;
+
 class TfrmCommand : public QDialog {
   Q_OBJECT
 
  public:
-  TfrmCommand(Prompter& prompter, Clock& clock, FileDialogs& file_dialogs, SignLink& link,
-              QWidget* parent = nullptr);
+  // The INI file dialogs start in `working_directory`.
+  TfrmCommand(Prompter& prompter, Clock& clock, FileDialogs& file_dialogs, CommandSetSend send,
+              std::string working_directory, QWidget* parent = nullptr);
 
   // Start-up preparation: every label's key text and tooltip, and the defaults of the commands.
   // The message field keeps its text. The constructor has already done it once.
@@ -35,7 +42,7 @@ class TfrmCommand : public QDialog {
 
   // Whenever the window becomes active: the date and time boxes take the current date and time.
   void FormActivate();
-  // "Send": the reset command, the message and every changed setting, through the sign link.
+  // "Send": the reset command, the message and every changed setting.
   void Button2Click();
   // "Save INI File" and "Open INI File".
   void Button1Click();
@@ -71,7 +78,8 @@ class TfrmCommand : public QDialog {
   Prompter& prompter_;
   Clock& clock_;
   FileDialogs& file_dialogs_;
-  SignLink& link_;
+  CommandSetSend send_;
+  std::string working_directory_;
   CommandSet set_;
   std::map<int, char32_t> unmappable_;  // command index -> the first refused character
   bool showing_ = false;                // the program is putting the set into the controls

@@ -17,6 +17,7 @@
 
 #include "protocol/operations.h"
 #include "rules/key_filters.h"
+#include "ui/system_menu_windows.h"
 #include "ui/window_device_hooks.h"
 
 namespace ledsign {
@@ -60,16 +61,12 @@ TfrmAir::TfrmAir(Prompter& prompter, FileDialogs& file_dialogs, DeviceAccess dev
   device_ =
       std::make_unique<DeviceContext>(access_.port, access_.clock, *hooks_, access_.enumerator);
   device_->set_port_list(access_.ports);
+  tool_windows_ = std::make_unique<SystemMenuWindows>(*this);
   Connect();
   Mirror();
 }
 
 TfrmAir::~TfrmAir() = default;
-
-void TfrmAir::SetToolWindows(std::function<void()> admin, std::function<void()> led_sign_command) {
-  open_admin_ = std::move(admin);
-  open_led_sign_command_ = std::move(led_sign_command);
-}
 
 // --- Wiring ----------------------------------------------------------------------------------
 
@@ -328,6 +325,7 @@ void TfrmAir::showEvent(QShowEvent* event) {
     return;
   shown_once_ = true;
   Forward([&] { form_.FormShow(); });
+  tool_windows_->PrepareSignCommands();
 }
 
 void TfrmAir::closeEvent(QCloseEvent* event) {
@@ -422,14 +420,15 @@ void TfrmAir::CheckFirmware1Click() {
     RunDeviceOperation([this] { CheckFirmware(*device_); });
 }
 
+// Opening a tool window is no device operation yet; its sends are.
 void TfrmAir::AdminMode2Click() {
-  if (!EntryBlocked("AdminMode2") && open_admin_)
-    RunDeviceOperation(open_admin_);
+  if (!EntryBlocked("AdminMode2"))
+    tool_windows_->OpenAdmin();
 }
 
 void TfrmAir::LEDSignCommand1Click() {
-  if (!EntryBlocked("LEDSignCommand1") && open_led_sign_command_)
-    RunDeviceOperation(open_led_sign_command_);
+  if (!EntryBlocked("LEDSignCommand1"))
+    tool_windows_->OpenLedSignCommand();
 }
 
 }  // namespace ledsign

@@ -20,6 +20,7 @@
 
 namespace ledsign {
 
+class SystemMenuWindows;
 class WindowDeviceHooks;
 
 // What the device operations run on. `ports`, when not empty, replaces the search of the
@@ -42,9 +43,9 @@ class TfrmAir : public QMainWindow {
   MainForm& form() { return form_; }
   DeviceContext& device() { return *device_; }
   Prompter& prompter() { return prompter_; }
-
-  // The System menu's tool windows (access-code dialog first); each runs as a device operation.
-  void SetToolWindows(std::function<void()> admin, std::function<void()> led_sign_command);
+  FileDialogs& file_dialogs() { return file_dialogs_; }
+  // The access-code dialogs and tool windows of the System menu.
+  SystemMenuWindows& tool_windows() { return *tool_windows_; }
 
   // --- Menu commands ----------------------------------------------------------------------
   void Open1Click();
@@ -60,7 +61,8 @@ class TfrmAir : public QMainWindow {
   // While true, every entry that starts a device operation or replaces or saves the image is
   // disabled, and closing waits for the end.
   bool OperationRunning() const { return operation_running_; }
-  // Runs `operation` as one device operation (nothing when one is running already).
+  // Runs `operation` as one device operation (nothing when one is running already). The tool
+  // windows' sends run through it too.
   void RunDeviceOperation(const std::function<void()>& operation);
 
   // --- Binding ----------------------------------------------------------------------------
@@ -96,8 +98,7 @@ class TfrmAir : public QMainWindow {
   MainWindowWidgets widgets_;
   std::unique_ptr<WindowDeviceHooks> hooks_;
   std::unique_ptr<DeviceContext> device_;
-  std::function<void()> open_admin_;
-  std::function<void()> open_led_sign_command_;
+  std::unique_ptr<SystemMenuWindows> tool_windows_;
   bool shown_once_ = false;
   bool in_form_call_ = false;
   bool syncing_focus_ = false;

@@ -77,29 +77,20 @@ void TfrmSpager::Button6Click() {
   // not start another device operation.
   if (sending_)
     return;
-  sending_ = true;
-  struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{sending_};
-
-  if (!link_.ConnectModule()) {
-    prompter_.Show(PlainMessage("The target board is not found !"));
-    link_.ClosePort();
-    return;
-  }
-  link_.ClearLinkError();
+  // The page is checked before the module search: a receiver ID that is no number or a character
+  // without a byte costs no search and leaves the port as it is.
   const auto prepared = PreparePage(edtID->text().toStdString(), cboLang->currentIndex(),
                                     cboForm->currentIndex(), ToUtf32(mem1->toPlainText()));
   if (const auto* refused = std::get_if<Message>(&prepared)) {
     prompter_.Show(*refused);
     return;
   }
-  const PageRequest& page = std::get<PageRequest>(prepared);
-  link_.SetProgressMax(link_.PageFrameLength(page));
-  link_.SendPage(page);
-  prompter_.Show(PlainMessage(link_.LinkError() ? "Send Error!" : "Send Success!"));
-  link_.SetProgressPosition(0);
+  sending_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{sending_};
+  link_.DirectSend(std::get<PageRequest>(prepared));
 }
 
 }  // namespace ledsign

@@ -31,7 +31,10 @@ struct Fixture {
   FakeClock clock;
   FakeFileDialogs dialogs;
   FakeSignLink link;
-  TfrmCommand window{prompter, clock, dialogs, link};
+  const std::string working_directory = QDir::tempPath().toStdString();
+  TfrmCommand window{prompter, clock, dialogs,
+                     [this](const CommandSet& set) { SendCommandSet(set, link); },
+                     working_directory};
 
   template <typename W>
   W* Find(const char* name) {
@@ -337,7 +340,7 @@ class CommandWindowTest : public QObject {
 
     QCOMPARE(f.dialogs.requests.size(), std::size_t{1});
     QCOMPARE(f.dialogs.requests[0].filter, std::string("Table files (*.ini)"));
-    QCOMPARE(f.dialogs.requests[0].directory, QDir::currentPath().toStdString());
+    QCOMPARE(f.dialogs.requests[0].directory, f.working_directory);
     QCOMPARE(f.dialogs.requests[0].default_suffix, std::string("ini"));
     const std::string bytes = ReadFile(path);
     QVERIFY(bytes.starts_with("[LED Sign]\r\nTXLEDTM=OFF\r\n"));

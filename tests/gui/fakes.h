@@ -96,34 +96,18 @@ class FakeSignLink : public SignLink {
   std::function<void()> during_send;  // what the user does while a page waits for the module
 };
 
+// Records the pages handed over; the module search and the outcome messages belong to the device
+// operation behind the link.
 class FakePagerLink : public PagerLink {
  public:
-  bool ConnectModule() override { return ++connects, module_present; }
-  void ClosePort() override { ++closes; }
-  void ClearLinkError() override { error = false; }
-  bool LinkError() const override { return error; }
-  int PageFrameLength(const PageRequest& page) const override {
-    return 20 + static_cast<int>(page.text.size());
-  }
-  void SendPage(const PageRequest& page) override {
+  void DirectSend(const PageRequest& page) override {
     if (during_send)
       during_send();
     sent.push_back(page);
-    progress_position = PageFrameLength(page);
-    error = refuse;
   }
-  void SetProgressMax(int maximum) override { progress_max = maximum; }
-  void SetProgressPosition(int position) override { progress_position = position; }
 
-  bool module_present = true;
-  bool refuse = false;
-  bool error = true;  // set before a send, so that a missing clear shows
-  int connects = 0;
-  int closes = 0;
-  int progress_max = -1;
-  int progress_position = -1;
   std::vector<PageRequest> sent;
-  std::function<void()> during_send;
+  std::function<void()> during_send;  // what the user does while the page waits for the module
 };
 
 }  // namespace ledsign::testing

@@ -15,53 +15,18 @@
 #include <filesystem>
 #include <memory>
 
-#include "common/clock.h"
 #include "fakes.h"
-#include "link/comm_port.h"
-#include "link/posix_serial_device.h"
+#include "main_window_fixture.h"
 #include "sim/pty_module_server.h"
-#include "ui/frm_air.h"
 
 using namespace ledsign;
 using ledsign::testing::FakeFileDialogs;
 using ledsign::testing::FakePrompter;
+using ledsign::testing::Fixture;
+using ledsign::testing::NoPorts;
+using ledsign::testing::QuickPauseClock;
 
 namespace {
-
-class NoPorts : public PortEnumerator {
- public:
-  std::vector<PortInfo> Enumerate() override { return {}; }
-};
-
-// One main window in a fresh working directory, its module search limited to `ports`.
-struct Fixture {
-  explicit Fixture(std::vector<std::string> ports = {}) : port(device) {
-    window = std::make_unique<TfrmAir>(prompter, dialogs,
-                                       DeviceAccess{port, clock, enumerator, std::move(ports)},
-                                       dir.path().toStdString());
-    window->show();
-    window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window.get()))
-      qWarning("the main window did not become active");
-  }
-
-  template <typename T>
-  T* Find(const char* name) {
-    return window->findChild<T*>(name);
-  }
-  QAction* Action(const char* name) { return Find<QAction>(name); }
-  QWidget* Focused() { return window->focusWidget(); }
-  std::string Path(const char* file) { return dir.filePath(file).toStdString(); }
-
-  QTemporaryDir dir;
-  FakePrompter prompter;
-  FakeFileDialogs dialogs;
-  PosixSerialDevice device;
-  TCommPort port;
-  SystemClock clock;
-  NoPorts enumerator;
-  std::unique_ptr<TfrmAir> window;
-};
 
 void Enter(QWidget* box) {
   box->setFocus(Qt::TabFocusReason);
@@ -200,7 +165,7 @@ class MainWindowTest : public QObject {
     FakeFileDialogs dialogs;
     PosixSerialDevice device;
     TCommPort port(device);
-    SystemClock clock;
+    QuickPauseClock clock;
     NoPorts ports;
     TfrmAir window(prompter, dialogs, DeviceAccess{port, clock, ports, {}}, saved_dir);
     window.show();

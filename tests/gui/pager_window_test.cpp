@@ -1,5 +1,5 @@
-// The pager message sender: its contents, the format samples, the receiver ID, and the send
-// through a fake link.
+// The pager message sender: its contents, the format samples, the receiver ID, and the page it
+// hands to a fake link. The send itself runs against a virtual module in the main window's test.
 
 #include <QApplication>
 #include <QComboBox>
@@ -82,11 +82,8 @@ class PagerWindowTest : public QObject {
   void DirectSendWithTheInitialContents() {
     Fixture f;
     QTest::mouseClick(f.window.Button6, Qt::LeftButton);
-    QCOMPARE(f.link.connects, 1);
     QCOMPARE(f.link.sent, std::vector<PageRequest>{(PageRequest{0, 'a', 0, "Alpha"})});
-    QCOMPARE(f.link.progress_max, 25);  // the fake's frame length of a 5-byte text
-    QCOMPARE(f.link.progress_position, 0);
-    QCOMPARE(f.prompter.shown, std::vector<Message>{PlainMessage("Send Success!")});
+    QVERIFY(f.prompter.shown.empty());
   }
 
   void FormatAndCharacterSetGoWithThePage() {
@@ -125,7 +122,7 @@ class PagerWindowTest : public QObject {
     if (valid) {
       QCOMPARE(f.link.sent.size(), std::size_t{1});
       QCOMPARE(f.link.sent[0].id, id);
-      QCOMPARE(f.prompter.shown, std::vector<Message>{PlainMessage("Send Success!")});
+      QVERIFY(f.prompter.shown.empty());
     } else {
       QVERIFY(f.link.sent.empty());
       QCOMPARE(f.prompter.shown.size(), std::size_t{1});
@@ -135,38 +132,19 @@ class PagerWindowTest : public QObject {
     }
   }
 
-  void RefusedPageNoModuleAndUnmappableText() {
-    {
-      Fixture f;
-      f.link.refuse = true;
-      f.window.Button6Click();
-      QCOMPARE(f.prompter.shown, std::vector<Message>{PlainMessage("Send Error!")});
-      QCOMPARE(f.link.progress_position, 0);
-    }
-    {
-      Fixture f;
-      f.link.module_present = false;
-      f.window.Button6Click();
-      QVERIFY(f.link.sent.empty());
-      QCOMPARE(f.link.closes, 1);
-      QCOMPARE(f.prompter.shown,
-               std::vector<Message>{PlainMessage("The target board is not found !")});
-    }
-    {
-      Fixture f;
-      f.window.mem1->setPlainText(QString::fromUtf8("\xD0\x9F"));  // Cyrillic, type "Normal"
-      f.window.Button6Click();
-      QVERIFY(f.link.sent.empty());
-      QCOMPARE(f.prompter.shown.size(), std::size_t{1});
-      QVERIFY(f.prompter.shown[0].text.find("Windows-1252") != std::string::npos);
-    }
+  void UnmappableTextIsNotSent() {
+    Fixture f;
+    f.window.mem1->setPlainText(QString::fromUtf8("\xD0\x9F"));  // Cyrillic, type "Normal"
+    f.window.Button6Click();
+    QVERIFY(f.link.sent.empty());
+    QCOMPARE(f.prompter.shown.size(), std::size_t{1});
+    QVERIFY(f.prompter.shown[0].text.find("Windows-1252") != std::string::npos);
   }
 
   void ASecondClickDuringTheSendStartsNothing() {
     Fixture f;
     f.link.during_send = [&] { f.window.Button6Click(); };
     f.window.Button6Click();
-    QCOMPARE(f.link.connects, 1);
     QCOMPARE(f.link.sent.size(), std::size_t{1});
     QVERIFY(!f.window.Sending());
   }

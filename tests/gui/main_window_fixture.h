@@ -1,0 +1,88 @@
+#pragma once
+// One main window in a fresh working directory, on the real serial port code, its module search
+// limited to the given devices (a virtual module on a pseudo-terminal), with messages and file
+// dialogs going through recording fakes.
+
+#include <QAction>
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/clock.h"
+#include "fakes.h"
+#include "link/comm_port.h"
+#include "link/port_enumerator.h"
+#include "link/posix_serial_device.h"
+#include "ui/frm_air.h"
+
+namespace ledsign::testing {
+
+class NoPorts : public PortEnumerator {
+ public:
+  std::vector<PortInfo> Enumerate() override { return {}; }
+};
+
+// The system clock with the fixed pauses shortened (500 ms before each port of the module search,
+// 1500 ms after each page); the waits for the module's answers stay real. `now` fixes the local
+// time that the pages and the sign's date and time commands carry.
+class QuickPauseClock : public SystemClock {
+ public:
+  LocalDateTime now{2026, 12, 7, 1, 22, 5};
+  void SleepMs(int ms) override { SystemClock::SleepMs(ms == 500 || ms == 1500 ? 1 : ms); }
+  LocalDateTime Now() override { return now; }
+};
+
+struct Fixture {
+  explicit Fixture(std::vector<std::string> ports = {}) : port(device) {
+    window = std::make_unique<TfrmAir>(prompter, dialogs,
+                                       DeviceAccess{port, clock, enumerator, std::move(ports)},
+                                       dir.path().toStdString());
+    window->show();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window.get()))
+      qWarning("the main window did not become active");
+  }
+
+  template <typename T>
+  T* Find(const char* name) {
+    return window->findChild<T*>(name);
+  }
+  QAction* Action(const char* name) { return Find<QAction>(name); }
+  QWidget* Focused() { return window->focusWidget(); }
+  std::string Path(const char* file) { return dir.filePath(file).toStdString(); }
+
+  QTemporaryDir dir;
+  FakePrompter prompter;
+  FakeFileDialogs dialogs;
+  PosixSerialDevice device;
+  TCommPort port;
+  QuickPauseClock clock;
+  NoPorts enumerator;
+  std::unique_ptr<TfrmAir> window;
+};
+
+// Runs `step` once `dialog` is the modal window in front: exec() shows it only after the caller
+// has scheduled the step. A dialog that does not come within 5 s gets the one in front closed, so
+// that the test fails instead of waiting for ever.
+inline void WhenModal(QWidget* dialog, std::function<void()> step, int tries_left = 500) {
+  QTimer::singleShot(10, dialog, [dialog, step = std::move(step), tries_left]() mutable {
+    if (QApplication::activeModalWidget() == dialog) {
+      step();
+      return;
+    }
+    if (tries_left == 0) {
+      qWarning("%s did not open", qPrintable(dialog->objectName()));
+      if (QWidget* front = QApplication::activeModalWidget())
+        front->close();
+      return;
+    }
+    WhenModal(dialog, std::move(step), tries_left - 1);
+  });
+}
+
+}  // namespace ledsign::testing
