@@ -18,6 +18,7 @@
 #include "ui/guarded_application.h"
 #include "ui/qt_file_dialogs.h"
 #include "ui/qt_prompter.h"
+#include "ui/responsive_clock.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> words(argv + 1, argv + argc);
@@ -45,7 +46,8 @@ int main(int argc, char** argv) {
     }
     ledsign::PosixSerialDevice device;
     ledsign::TCommPort port(device);
-    ledsign::SystemClock clock;
+    ledsign::SystemClock system_clock;
+    ledsign::ResponsiveClock clock(system_clock);
     ledsign::SysfsPortEnumerator enumerator;
     ledsign::QtPrompter prompter;
     ledsign::QtFileDialogs file_dialogs;
