@@ -10,37 +10,13 @@
 #include "common/clock.h"
 #include "common/prompter.h"
 #include "signcmd/sign_sender.h"
+#include "support/recording_prompter.h"
 #include "ui/file_dialogs.h"
 #include "ui/pager_link.h"
 
 namespace ledsign::testing {
 
-class FakePrompter : public Prompter {
- public:
-  void Show(const Message& message) override { shown.push_back(message); }
-  bool Ask(const Message& question) override {
-    asked.push_back(question);
-    const bool answer = !answers.empty() && answers.front();
-    if (!answers.empty())
-      answers.pop_front();
-    return answer;
-  }
-  std::optional<std::string> Input(const std::string&, const std::string& prompt,
-                                   const std::string&, bool) override {
-    asked.push_back(PlainMessage(prompt));
-    std::optional<std::string> answer;
-    if (!inputs.empty()) {
-      answer = inputs.front();
-      inputs.pop_front();
-    }
-    return answer;
-  }
-
-  std::vector<Message> shown;
-  std::vector<Message> asked;
-  std::deque<bool> answers;                       // Yes/No, No when the script runs out
-  std::deque<std::optional<std::string>> inputs;  // cancelled when the script runs out
-};
+using FakePrompter = RecordingPrompter;
 
 class FakeClock : public Clock {
  public:

@@ -1,8 +1,10 @@
 #pragma once
-// A Prompter for tests: records every message and answers questions from a script (No when the
-// script runs out).
+// A Prompter for tests: records every message, question and input prompt, and answers from
+// scripts (No, or a cancelled input box, when a script runs out).
 
 #include <deque>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "common/prompter.h"
@@ -20,14 +22,20 @@ class RecordingPrompter : public Prompter {
     answers.pop_front();
     return answer;
   }
-  std::optional<std::string> Input(const std::string&, const std::string&, const std::string&,
-                                   bool) override {
-    return std::nullopt;
+  std::optional<std::string> Input(const std::string&, const std::string& prompt,
+                                   const std::string&, bool) override {
+    asked.push_back(PlainMessage(prompt));
+    if (inputs.empty())
+      return std::nullopt;
+    std::optional<std::string> answer = inputs.front();
+    inputs.pop_front();
+    return answer;
   }
 
   std::vector<Message> shown;
   std::vector<Message> asked;
   std::deque<bool> answers;
+  std::deque<std::optional<std::string>> inputs;
 };
 
 }  // namespace ledsign::testing
