@@ -12,11 +12,11 @@ namespace {
 using testing::CliRun;
 using testing::Hex;
 using testing::RunCli;
-using testing::Slurp;
+using testing::ReadFileText;
 using testing::TempDir;
 
 std::vector<std::uint8_t> Bytes(const TempDir& dir, const std::string& name) {
-  const std::string text = Slurp(dir.File(name));
+  const std::string text = ReadFileText(dir.File(name));
   return {text.begin(), text.end()};
 }
 

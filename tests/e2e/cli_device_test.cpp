@@ -9,7 +9,7 @@
 #include <memory>
 #include <regex>
 
-#include "e2e/printed_lines.h"
+#include "e2e/e2e_support.h"
 #include "image/image_layout.h"
 #include "sim/pty_module_server.h"
 #include "support/cli_runner.h"
@@ -17,20 +17,15 @@
 namespace ledsign {
 namespace {
 
+using testing::Configuration;
+
 using testing::CliRun;
+using testing::ReadFileText;
 using testing::RunCli;
-using testing::Slurp;
 using testing::TempDir;
 
-ConfigImage Configuration(std::uint32_t capcode) {
-  ConfigImage image;
-  image.Load(sim::DefaultConfiguration());
-  image.set_capcode(0, capcode);
-  return image;
-}
-
 std::vector<std::uint8_t> FileBytes(const TempDir& dir, const std::string& name) {
-  const std::string text = Slurp(dir.File(name));
+  const std::string text = ReadFileText(dir.File(name));
   return {text.begin(), text.end()};
 }
 
@@ -269,7 +264,7 @@ TEST(CliWithoutModule, SignSavesTheSetAsAnIniFileOtherToolsRead) {
   const CliRun run = RunCli(dir, {"sign", "--save-ini", "new.ini", "--no-send"});
   ASSERT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_EQ(run.out, "");
-  const std::string file = Slurp(dir.File("new.ini"));
+  const std::string file = ReadFileText(dir.File("new.ini"));
   ASSERT_EQ(file.rfind("[LED Sign]\r\nTXLEDTM=OFF\r\nTXLEDDT=OFF\r\n", 0), 0u) << file;
   std::string lines;  // the entries as written, LF-ended
   for (std::size_t at = file.find("\r\n") + 2; at < file.size();) {
@@ -302,7 +297,7 @@ TEST(CliWithoutModule, SignTakesTheFileThenTheAssignmentsButNotTheFilesDateAndTi
                 .status,
             0);
   const std::string saved = std::regex_replace(
-      Slurp(dir.File("saved.ini")), std::regex("TXLEDDATE=[0-9]{6}"), "TXLEDDATE=000000");
+      ReadFileText(dir.File("saved.ini")), std::regex("TXLEDDATE=[0-9]{6}"), "TXLEDDATE=000000");
   {
     std::FILE* f = std::fopen(dir.File("old.ini").c_str(), "wb");
     ASSERT_NE(f, nullptr);
@@ -313,7 +308,7 @@ TEST(CliWithoutModule, SignTakesTheFileThenTheAssignmentsButNotTheFilesDateAndTi
       RunCli(dir, {"sign", "--ini", "old.ini", "--set", "txledbz=ON", "--set",
                    "TXLEDMESG= Hello \xC3\x9C ", "--save-ini", "old.ini", "--no-send"});
   ASSERT_EQ(run.status, 0) << run.out << run.err;
-  const std::string file = Slurp(dir.File("old.ini"));
+  const std::string file = ReadFileText(dir.File("old.ini"));
   EXPECT_EQ(file.rfind("; kept\n[Other]\nA=1\n[LED Sign]\r\n", 0), 0u) << file;
   EXPECT_EQ(file.find("TXLEDDATE=000000"), std::string::npos) << file;
   EXPECT_TRUE(std::regex_search(file, std::regex("\nTXLEDDATE=[0-9]{6}\r\n")));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "e2e/e2e_support.h"
 #include "e2e/module_on_pty.h"
 #include "protocol/direct_send.h"
 #include "protocol/operations.h"
@@ -12,16 +13,10 @@
 namespace ledsign {
 namespace {
 
+using testing::Configuration;
+
 using sim::Fault;
 using sim::FaultKind;
-
-// The default configuration with capcode #1 changed, so that two configurations tell apart.
-ConfigImage Configuration(std::uint32_t capcode) {
-  ConfigImage image;
-  image.Load(sim::DefaultConfiguration());
-  image.set_capcode(0, capcode);
-  return image;
-}
 
 bool BankValid(const TransferBlock& bank) {
   return ConfigImage::BankValid(std::span(bank).subspan(4094, 6));

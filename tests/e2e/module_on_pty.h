@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/printed_lines.h"
+#include "e2e/e2e_support.h"
 #include "link/comm_port.h"
 #include "link/port_enumerator.h"
 #include "link/posix_serial_device.h"

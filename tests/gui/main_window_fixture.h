@@ -71,7 +71,9 @@ struct Fixture {
 // that the test fails instead of waiting for ever.
 inline void WhenModal(QWidget* dialog, std::function<void()> step, int tries_left = 500) {
   QTimer::singleShot(10, dialog, [dialog, step = std::move(step), tries_left]() mutable {
-    if (QApplication::activeModalWidget() == dialog) {
+    // Active as well as modal: a window takes its activation steps (the sign window its date and
+    // time) only once the platform has activated it, which a loaded machine may delay.
+    if (QApplication::activeModalWidget() == dialog && dialog->isActiveWindow()) {
       step();
       return;
     }

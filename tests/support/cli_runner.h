@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
 #include "support/hex.h"
 
 namespace ledsign::testing {
@@ -20,11 +21,6 @@ struct CliRun {
   std::string out;
   std::string err;
 };
-
-inline std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 inline CliRun RunCli(const TempDir& dir, const std::vector<std::string>& args) {
   const std::string out_path = dir.File(".out"), err_path = dir.File(".err");
@@ -51,8 +47,8 @@ inline CliRun RunCli(const TempDir& dir, const std::vector<std::string>& args) {
   ::waitpid(pid, &status, 0);
   CliRun run;
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = Slurp(out_path);
-  run.err = Slurp(err_path);
+  run.out = ReadFileText(out_path);
+  run.err = ReadFileText(err_path);
   return run;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
-// What the virtual module printed while serving (every frame, when verbose).
+// Shared by the end-to-end tests: what the virtual module printed while serving (every frame,
+// when verbose), and configurations that tell apart.
 
 #include <string>
 #include <vector>
 
+#include "image/config_image.h"
 #include "sim/pty_module_server.h"
+#include "sim/virtual_module.h"
 
 namespace ledsign::testing {
 
@@ -17,6 +20,15 @@ inline std::vector<std::string> PrintedStarting(const sim::PtyModuleServer& serv
       lines.push_back(line);
   }
   return lines;
+}
+
+// The module's default configuration with capcode #1 changed, so that two configurations tell
+// apart.
+inline ConfigImage Configuration(std::uint32_t capcode) {
+  ConfigImage image;
+  image.Load(sim::DefaultConfiguration());
+  image.set_capcode(0, capcode);
+  return image;
 }
 
 }  // namespace ledsign::testing
