@@ -20,7 +20,7 @@ Outcome DirectSend(DeviceContext& context, const PageRequest& request) {
   return RunDeviceOperation(context, [&] {
     DeviceHooks& hooks = context.hooks();
     if (!ConnectModule(context)) {
-      ReportModuleNotFound(context);
+      TellModuleNotFound(context);
       return Outcome::kFailed;
     }
     context.link().ClearLinkError();

@@ -94,11 +94,16 @@ std::string NotFoundDetail(const std::vector<PortAttempt>& attempts) {
   return detail;
 }
 
+void TellModuleNotFound(DeviceContext& context) {
+  context.hooks().ShowDetailedMessage(PlainMessage(kBoardNotFound),
+                                      NotFoundDetail(context.last_search()));
+  CloseQuietly(context.port());
+}
+
 void ReportModuleNotFound(DeviceContext& context) {
   DeviceHooks& hooks = context.hooks();
   hooks.SetStatus(" Error");
-  hooks.ShowDetailedMessage(PlainMessage(kBoardNotFound), NotFoundDetail(context.last_search()));
-  CloseQuietly(context.port());
+  TellModuleNotFound(context);
   hooks.SetProgressPosition(0);
   hooks.SetStatus(kStatusReady);
 }

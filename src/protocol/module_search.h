@@ -23,4 +23,8 @@ std::string NotFoundDetail(const std::vector<PortAttempt>& attempts);
 // tried, port closed, progress bar at 0, " Ready".
 void ReportModuleNotFound(DeviceContext& context);
 
+// The senders' ending when no module answered: the message with the ports tried and the port
+// closed; the status bar and the progress bar are left as they are.
+void TellModuleNotFound(DeviceContext& context);
+
 }  // namespace ledsign

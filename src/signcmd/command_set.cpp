@@ -16,6 +16,13 @@ int ItemPosition(const CommandInfo& command, std::string_view text) {
   return -1;
 }
 
+// A hexadecimal code; zeros in front of its digits do not count towards the eight a number holds.
+std::optional<std::uint32_t> ParseCode(std::string_view value) {
+  while (value.size() > 1 && value.front() == '0')
+    value.remove_prefix(1);
+  return ParseHex(value);
+}
+
 bool InList(const CommandInfo& command, long long position) {
   return position >= 0 && position < static_cast<long long>(command.items.size());
 }
@@ -87,7 +94,7 @@ std::optional<Message> CommandSet::Assign(int index, std::string_view value) {
       input.selected = ItemPosition(command, value);
       break;
     case InputKind::CodedList: {
-      const auto number = ParseHex(value);
+      const auto number = ParseCode(value);
       if (!number)
         return PlainMessage(NotAnIntegerText("0x" + std::string(value)));
       // The number is a signed 32-bit integer, so codes from 80000000 on count as negative.

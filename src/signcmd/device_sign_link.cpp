@@ -45,7 +45,7 @@ void DeviceSignLink::Show(const Message& message) {
 }
 
 void DeviceSignLink::ReportModuleNotFound() {
-  ledsign::ReportModuleNotFound(context_);
+  TellModuleNotFound(context_);
 }
 
 SendOutcome SendCommandSet(const CommandSet& set, DeviceContext& context) {

@@ -5,6 +5,16 @@
 #include "common/text.h"
 
 namespace ledsign {
+namespace {
+
+// Leading zeros add no digits to the value; one zero stays for a text of zeros only.
+std::string_view WithoutLeadingZeros(std::string_view digits) {
+  while (digits.size() > 1 && digits.front() == '0')
+    digits.remove_prefix(1);
+  return digits;
+}
+
+}  // namespace
 
 std::optional<int> ParseWholeNumber(std::string_view text) {
   bool negative = false;
@@ -14,11 +24,12 @@ std::optional<int> ParseWholeNumber(std::string_view text) {
   }
   std::int64_t magnitude = 0;
   if (text.starts_with('$') || text.starts_with("0x") || text.starts_with("0X")) {
-    const auto hex = ParseHex(text.substr(text.front() == '$' ? 1 : 2));
+    const auto hex = ParseHex(WithoutLeadingZeros(text.substr(text.front() == '$' ? 1 : 2)));
     if (!hex)
       return std::nullopt;
     magnitude = static_cast<std::int32_t>(*hex);
   } else {
+    text = WithoutLeadingZeros(text);
     if (text.empty() || text.size() > 10)
       return std::nullopt;
     for (const char ch : text) {

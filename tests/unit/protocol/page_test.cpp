@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "protocol/commands.h"
+#include "protocol/direct_send.h"
 #include "protocol/frame.h"
 #include "protocol/module_search.h"
 #include "protocol_fixture.h"
@@ -119,6 +120,18 @@ TEST_F(SendPageTest, ARejectedTextSendsNothing) {
   EXPECT_EQ(hooks.MessageTexts(), std::vector<std::string>{"Please Input Heximal!"});
   EXPECT_FALSE(context.link().link_error());
   EXPECT_TRUE(clock.waits.empty());
+}
+
+using DirectSendTest = testing::ProtocolTest;
+
+// The senders only tell and close: the status bar is not theirs to change.
+TEST_F(DirectSendTest, NoModuleShowsTheMessageClosesThePortAndLeavesTheStatus) {
+  context.set_port_list({kSilentPort});
+  EXPECT_EQ(DirectSend(context, PageRequest{0, 'a', 0, "Alpha"}), Outcome::kFailed);
+  EXPECT_EQ(hooks.MessageTexts(), std::vector<std::string>{"The target board is not found !"});
+  EXPECT_TRUE(hooks.statuses.empty());
+  EXPECT_FALSE(port.IsOpen());
+  EXPECT_TRUE(module.Received(kCmdData).empty());
 }
 
 }  // namespace

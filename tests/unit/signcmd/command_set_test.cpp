@@ -103,6 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         AssignCase{"OutsideTheListBaseZero", "TXLEDAPPM", "F", -1, "", "FFFFFFFF"},
         AssignCase{"NegativeAsSigned32Bits", "TXLEDAPPM", "FFFFFFFF", -1, "", "FFFFFFFF"},
         AssignCase{"Fifo", "TXLEDSEQU", "0", 0, "FIFO", "0"},
+        AssignCase{"ZeroPaddedCode", "TXLEDAPPM", "000000004", 4, "4(Fly From Buttom)", "4"},
         AssignCase{"TextListTakesAnyText", "TXLEDBZ", "on", -1, "on", "on"},
         AssignCase{"TextListMatchesItem", "TXLEDAUCT", "07", 6, "07", "07"},
         AssignCase{"TextListTakesBlanks", "TXLEDTM", "   ", -1, "   ", "   "},

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "signcmd/device_sign_link.h"
+#include "unit/protocol/protocol_fixture.h"
+
 namespace ledsign {
 namespace {
 
@@ -113,6 +116,17 @@ TEST_F(SignSenderTest, MissingModuleSendsNothingAndClosesThePort) {
   const std::vector<std::string> expected = {"connect", "show The target board is not found !",
                                              "close"};
   EXPECT_EQ(link.events, expected);
+}
+
+using DeviceSignSendTest = testing::ProtocolTest;
+
+TEST_F(DeviceSignSendTest, NoModuleShowsTheMessageClosesThePortAndLeavesTheStatus) {
+  context.set_port_list({kSilentPort});
+  const CommandSet set;
+  EXPECT_EQ(SendCommandSet(set, context), SendOutcome::ModuleNotFound);
+  EXPECT_EQ(hooks.MessageTexts(), std::vector<std::string>{"The target board is not found !"});
+  EXPECT_TRUE(hooks.statuses.empty());
+  EXPECT_FALSE(port.IsOpen());
 }
 
 }  // namespace

@@ -24,7 +24,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         NumberCase{"Zero", "0", 0}, NumberCase{"Decimal", "223", 223},
         NumberCase{"Plus", "+12", 12}, NumberCase{"Minus", "-12", -12},
-        NumberCase{"LeadingZeros", "007", 7}, NumberCase{"Dollar", "$1F", 31},
+        NumberCase{"LeadingZeros", "007", 7},
+        NumberCase{"MoreZerosThanAnIntHasDigits", "000000000042", 42},
+        NumberCase{"ZeroPaddedHex", "$000000000001F", 31},
+        NumberCase{"ZeroPaddedEightHexDigits", "0x0FFFFFFFF", -1}, NumberCase{"Dollar", "$1F", 31},
         NumberCase{"ZeroX", "0x1f", 31}, NumberCase{"ZeroXUpper", "0X10", 16},
         NumberCase{"NegativeHex", "-$10", -16}, NumberCase{"EightHexDigitsWrap", "$FFFFFFFF", -1},
         NumberCase{"Largest", "2147483647", 2147483647},
