@@ -161,6 +161,7 @@ class MainForm {
   void ShowFrequency();
   void ShowSwitchTimes();
   void UnpackSelectedProfile();
+  ProfileTexts SelectedProfileTexts() const;
   // A check box set by the program: when the state changes, its click rule runs as for a click.
   void SetCheckedByProgram(std::string_view name, bool checked);
   void SetActiveLowFrom(std::string_view name, std::size_t offset);

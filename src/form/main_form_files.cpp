@@ -48,16 +48,20 @@ bool MainForm::Save() {
 
 bool MainForm::SaveAs(const std::string& path) {
   current_file_ = path;
-  // Typed function-bit texts that cannot be packed are reported and nothing is written, so a file
-  // never holds half of an edit.
-  if (const auto problem = PackSelectedProfile()) {
+  // The function-bit texts are packed into the bytes that go to the file; the image takes them
+  // only once the file could be written, so a save that fails leaves the image as it was. Texts
+  // that cannot be packed are reported and nothing is written, so a file never holds half of an
+  // edit.
+  ConfigImage packed = image_;
+  if (const auto problem = PackProfile(packed, selected_profile_, SelectedProfileTexts())) {
     prompter_.Show(*problem);
     return false;
   }
-  if (const auto problem = SaveTableFile(path, image_)) {
+  if (const auto problem = SaveTableFile(path, packed)) {
     prompter_.Show(*problem);
     return false;
   }
+  image_ = packed;
   caption_ = CaptionWithFileName(caption_, path);
   return true;
 }

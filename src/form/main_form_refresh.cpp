@@ -147,6 +147,10 @@ void MainForm::UnpackSelectedProfile() {
 }
 
 std::optional<Message> MainForm::PackSelectedProfile() {
+  return PackProfile(image_, selected_profile_, SelectedProfileTexts());
+}
+
+ProfileTexts MainForm::SelectedProfileTexts() const {
   ProfileTexts texts;
   for (int f = 0; f < kFunctionBits; ++f) {
     FunctionBitTexts& t = texts[static_cast<std::size_t>(f)];
@@ -156,7 +160,7 @@ std::optional<Message> MainForm::PackSelectedProfile() {
     t.fc = control(Format("edtFC%d", f)).text;
     t.int_fun_cmd = control(Format("chkOpCmd%d", f)).checked;
   }
-  return PackProfile(image_, selected_profile_, texts);
+  return texts;
 }
 
 }  // namespace ledsign

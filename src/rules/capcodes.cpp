@@ -47,7 +47,7 @@ RuleResult ConfirmSwitchTime(ConfigImage& image, int c, std::string_view text) {
         Message{"Please input numeric between 0 - 25", "VRXM.S", Icon::Exclamation}, true);
   }
   image.set_switch_time(c, static_cast<std::uint8_t>(*value * 10));
-  return RuleResult::Done();
+  return RuleResult::Done(Redisplay::Field);
 }
 
 std::string SwitchTimeText(const ConfigImage& image, int c) {

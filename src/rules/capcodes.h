@@ -33,7 +33,7 @@ inline bool CapcodeOn(const ConfigImage& image, int c) {
 void WriteFunType(ConfigImage& image, int s, int index);
 int FunTypeIndex(const ConfigImage& image, int s);
 
-// edtSWTM0Exit: 0..25 seconds stored as tenths.
+// edtSWTM0Exit: 0..25 seconds stored as tenths; an accepted value is shown again as stored.
 RuleResult ConfirmSwitchTime(ConfigImage& image, int c, std::string_view text);
 // (byte mod 255) / 10: an erased 0xFF shows 0.
 std::string SwitchTimeText(const ConfigImage& image, int c);

@@ -45,7 +45,7 @@ RuleResult ConfirmByteField(ConfigImage& image, int tag, std::string_view text) 
   if (auto stop = CheckWholeNumber(text, 255, value))
     return *stop;
   image.SetByte(ByteFieldOffset(tag), static_cast<std::uint8_t>(value));
-  return RuleResult::Done();
+  return RuleResult::Done(Redisplay::Field);
 }
 
 std::uint8_t ByteFieldValue(const ConfigImage& image, int tag) {
@@ -58,7 +58,7 @@ RuleResult ConfirmMessageDelay(ConfigImage& image, std::string_view text) {
     return *stop;
   image.set_msg_delay(static_cast<std::uint16_t>(value));
   image.set_msg_delay_on(value != 0 ? 1 : 0);
-  return RuleResult::Done();
+  return RuleResult::Done(Redisplay::Field);
 }
 
 RuleResult ConfirmEndCode(ConfigImage& image, std::string_view text) {

@@ -14,7 +14,8 @@
 
 namespace ledsign {
 
-// edtSLCExit: tag 0 = sequential_lock (edtSLC), tag 1 = out_of_range_timeout (edtORC).
+// edtSLCExit: tag 0 = sequential_lock (edtSLC), tag 1 = out_of_range_timeout (edtORC). Like the
+// message delay, an accepted value is shown again as stored ("007" shows 7).
 RuleResult ConfirmByteField(ConfigImage& image, int tag, std::string_view text);
 std::uint8_t ByteFieldValue(const ConfigImage& image, int tag);
 

@@ -139,6 +139,26 @@ TEST_F(MainFormTest, ChangingTheProfilePacksTheOneBeingLeft) {
   EXPECT_EQ(form.control("ComboBox1").index, 0);
 }
 
+TEST_F(MainFormTest, AnAcceptedValueIsShownAgainAsStored) {
+  struct Row {
+    const char* box;
+    const char* typed;
+    const char* shown;
+    std::size_t offset;
+    int stored;
+  };
+  const Row rows[] = {{"edtSLC", "$FF", "255", 404, 255},
+                      {"edtORC", "007", "7", 6, 7},
+                      {"edtMDly", "+0300", "300", 2788, 0x2C},
+                      {"edtSWTM3", "07", "7", 3159, 70}};
+  for (const Row& row : rows) {
+    TypeInto(row.box, row.typed);
+    EXPECT_TRUE(prompter.shown.empty()) << row.box;
+    EXPECT_EQ(form.image().Byte(row.offset), row.stored) << row.box;
+    EXPECT_EQ(form.control(row.box).text, row.shown) << row.box;
+  }
+}
+
 TEST_F(MainFormTest, SwitchTimeKeepsTheTypedTextWhenRefused) {
   TypeInto("edtSWTM2", "26");
   ASSERT_EQ(prompter.shown.size(), 1u);

@@ -102,6 +102,30 @@ TEST(Files, OpeningASecondFileReplacesTheNameInTheCaption) {
   EXPECT_EQ(form.current_file(), dir.File("missing.tbl"));
 }
 
+TEST(Files, ASaveThatCannotOpenItsFileLeavesTheImageUnpacked) {
+  TempDir dir;
+  RecordingPrompter prompter;
+  MainForm form(prompter, dir.path().string());
+  form.FormShow();
+  form.image().set_header_len(2, 0xFF);  // shown as 30 fields; packing would store 30
+  form.image().set_int_fun_cmd(1, 5);    // checked; packing would store 1
+  form.Refresh();
+  form.SetText("edtTrailer0", "0D;0A;");
+  const auto before = form.image().Dump();
+  const std::string path = dir.File("missing-folder/a.tbl");
+  EXPECT_FALSE(form.SaveAs(path));
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_EQ(prompter.shown[0], (Message{"Save Error!", "Qird", Icon::Exclamation}));
+  EXPECT_EQ(form.image().Dump(), before);
+  EXPECT_EQ(form.current_file(), path);
+  ASSERT_TRUE(form.SaveAs(dir.File("a.tbl")));
+  const auto saved = ReadFileBytes(dir.File("a.tbl"));
+  EXPECT_EQ(saved[407 + 2], 30);
+  EXPECT_EQ(saved[2661 + 1], 1);
+  EXPECT_EQ(Slice(saved, 1151, 1), Hex("02"));
+  EXPECT_EQ(form.image().trailer_len(0), 2);
+}
+
 TEST(Files, SaveAndOpenGiveBackTheSameBytes) {
   TempDir dir;
   RecordingPrompter prompter;

@@ -85,7 +85,9 @@ TEST(SwitchTime, StoresTenthsAndShowsModulo255) {
     const RuleResult result = ConfirmSwitchTime(image, 1, row.text);
     EXPECT_EQ(!result.rejected(), row.accepted) << row.text;
     EXPECT_EQ(image.switch_time(1), row.stored) << row.text;
-    if (!row.accepted) {
+    if (row.accepted) {
+      EXPECT_EQ(result.redisplay, Redisplay::Field) << row.text;
+    } else {
       EXPECT_EQ(*result.message,
                 (Message{"Please input numeric between 0 - 25", "VRXM.S", Icon::Exclamation}));
       EXPECT_EQ(result.redisplay, Redisplay::None);  // the typed text stays

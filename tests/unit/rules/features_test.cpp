@@ -28,6 +28,8 @@ TEST(ByteField, AcceptsZeroTo255) {
         EXPECT_EQ(result.message->text, row.message);
         EXPECT_TRUE(result.focus_back);
         EXPECT_EQ(result.redisplay, Redisplay::Features);
+      } else {
+        EXPECT_EQ(result.redisplay, Redisplay::Field) << row.text;
       }
     }
   }
