@@ -11,14 +11,10 @@ namespace {
 
 using testing::CliRun;
 using testing::Hex;
-using testing::RunCli;
+using testing::ReadFileBytes;
 using testing::ReadFileText;
+using testing::RunCli;
 using testing::TempDir;
-
-std::vector<std::uint8_t> Bytes(const TempDir& dir, const std::string& name) {
-  const std::string text = ReadFileText(dir.File(name));
-  return {text.begin(), text.end()};
-}
 
 std::vector<std::uint8_t> Slice(const std::vector<std::uint8_t>& bytes, std::size_t from,
                                 std::size_t count) {
@@ -29,7 +25,7 @@ TEST(Cli, NewWritesTheStartUpImage) {
   TempDir dir;
   const CliRun run = RunCli(dir, {"new", "start.tbl"});
   ASSERT_EQ(run.status, 0) << run.out << run.err;
-  const auto bytes = Bytes(dir, "start.tbl");
+  const auto bytes = ReadFileBytes(dir.File("start.tbl"));
   ASSERT_EQ(bytes.size(), 4096u);
   EXPECT_EQ(bytes[11], 4);
   EXPECT_EQ(Slice(bytes, 12, 8), Hex("00 00 10 03 00 02 26 C0"));
@@ -49,7 +45,7 @@ TEST(Cli, EditReproducesTheOldFirmwareWordsOfBandSix) {
                                   "cboDft=080-090MHz(5K)", "--set", "edtFreq=859550"});
   ASSERT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_EQ(run.out, "");
-  const auto bytes = Bytes(dir, "t.tbl");
+  const auto bytes = ReadFileBytes(dir.File("t.tbl"));
   EXPECT_EQ(Slice(bytes, 12, 3), Hex("00 0F 00"));
   EXPECT_EQ(Slice(bytes, 16, 4), Hex("00 19 37 80"));
 }
@@ -74,7 +70,7 @@ TEST(Cli, RejectedInputPrintsTheMessageExitsTwoAndSavesNothing) {
   for (const Row& row : rows) {
     TempDir dir;
     ASSERT_EQ(RunCli(dir, {"new", "x.tbl"}).status, 0);
-    const auto before = Bytes(dir, "x.tbl");
+    const auto before = ReadFileBytes(dir.File("x.tbl"));
     std::vector<std::string> args = {"edit", "x.tbl"};
     for (const auto& s : row.settings) {
       args.push_back("--set");
@@ -86,14 +82,14 @@ TEST(Cli, RejectedInputPrintsTheMessageExitsTwoAndSavesNothing) {
     if (row.printed.empty()) {
       EXPECT_NE(run.err, "") << row.settings.back();
     }
-    EXPECT_EQ(Bytes(dir, "x.tbl"), before) << row.settings.back();
+    EXPECT_EQ(ReadFileBytes(dir.File("x.tbl")), before) << row.settings.back();
   }
 }
 
 TEST(Cli, EditWritesWhatTheWindowWouldWrite) {
   TempDir dir;
   ASSERT_EQ(RunCli(dir, {"new", "x.tbl"}).status, 0);
-  const auto x = Bytes(dir, "x.tbl");
+  const auto x = ReadFileBytes(dir.File("x.tbl"));
   const CliRun run = RunCli(dir, {"edit",  "x.tbl",
                                   "--out", "y.tbl",
                                   "--set", "Edit3=42",
@@ -105,7 +101,7 @@ TEST(Cli, EditWritesWhatTheWindowWouldWrite) {
                                   "--set", "edtHeader0=0d;0a",
                                   "--set", "cboLng=United Kingdom"});
   ASSERT_EQ(run.status, 0) << run.out << run.err;
-  const auto y = Bytes(dir, "y.tbl");
+  const auto y = ReadFileBytes(dir.File("y.tbl"));
   EXPECT_EQ(Slice(y, 110, 3), Hex("00 01 50"));
   EXPECT_EQ(y[123] & 0x08, 0);  // capcode #3 on
   EXPECT_EQ(y[124], 0x24);      // 512 bps
@@ -115,7 +111,7 @@ TEST(Cli, EditWritesWhatTheWindowWouldWrite) {
   EXPECT_EQ(y[407], 2);
   EXPECT_EQ(Slice(y, 431, 2), Hex("0D 0A"));
   EXPECT_EQ(y[7], 9);
-  EXPECT_EQ(Bytes(dir, "x.tbl"), x);  // --out leaves the input file as it was
+  EXPECT_EQ(ReadFileBytes(dir.File("x.tbl")), x);  // --out leaves the input file as it was
 }
 
 TEST(Cli, ShowPrintsTheWindowOfASavedFile) {

@@ -20,14 +20,10 @@ namespace {
 using testing::Configuration;
 
 using testing::CliRun;
+using testing::ReadFileBytes;
 using testing::ReadFileText;
 using testing::RunCli;
 using testing::TempDir;
-
-std::vector<std::uint8_t> FileBytes(const TempDir& dir, const std::string& name) {
-  const std::string text = ReadFileText(dir.File(name));
-  return {text.begin(), text.end()};
-}
 
 std::vector<std::uint8_t> First(const TransferBlock& bank, std::size_t count) {
   return {bank.begin(), bank.begin() + static_cast<long>(count)};
@@ -82,7 +78,7 @@ TEST_F(CliAgainstModule, WriteReadVerifyAndCheckFirmware) {
   run = Run({"read", "b.tbl"});
   ASSERT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_EQ(run.out, "Read Sucess!\n");
-  EXPECT_EQ(FileBytes(dir, "b.tbl"), First(bank, 4096));
+  EXPECT_EQ(ReadFileBytes(dir.File("b.tbl")), First(bank, 4096));
   // The window shows the same configuration for both files; only the caption names the file.
   const std::string shown_a = RunCli(dir, {"show", "a.tbl"}).out;
   const std::string shown_b = RunCli(dir, {"show", "b.tbl"}).out;
@@ -107,7 +103,7 @@ TEST_F(CliAgainstModule, ReadPasswordRightWrongOrNotGiven) {
   CliRun run = Run({"--read-password", "Secret", "read", "ok.tbl"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "Read Sucess!\n");
-  EXPECT_EQ(FileBytes(dir, "ok.tbl"), First(server->Bank(0), 4096));
+  EXPECT_EQ(ReadFileBytes(dir.File("ok.tbl")), First(server->Bank(0), 4096));
 
   for (const std::vector<std::string>& password :
        {std::vector<std::string>{"--read-password", "secret"}, std::vector<std::string>{}}) {
@@ -135,7 +131,7 @@ TEST_F(CliAgainstModule, ReadWithNeitherBankValidAsksBeforeTakingTheData) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
             "Version: Data Can not be confirmed ! Are you sure to copy it ? Yes\nRead Sucess!\n");
-  EXPECT_EQ(FileBytes(dir, "yes.tbl"), First(damaged, 4096));
+  EXPECT_EQ(ReadFileBytes(dir.File("yes.tbl")), First(damaged, 4096));
 }
 
 TEST_F(CliAgainstModule, AFlexModuleIsRefusedWithNothingWritten) {
@@ -166,8 +162,8 @@ TEST_F(CliAgainstModule, OldFirmwareGetsTheSynthesizerWordsReEncodedBeforeWritin
     const auto from = bytes.begin() + static_cast<long>(layout::kSynthN);
     return std::vector<std::uint8_t>(from, from + 4);
   };
-  const auto old_words = words(FileBytes(dir, "old.tbl"));
-  ASSERT_NE(words(FileBytes(dir, "new.tbl")), old_words);
+  const auto old_words = words(ReadFileBytes(dir.File("old.tbl")));
+  ASSERT_NE(words(ReadFileBytes(dir.File("new.tbl"))), old_words);
 
   sim::ModuleSetup setup = sim::DemoSetup();
   setup.version = "POCSAGV01.10";
