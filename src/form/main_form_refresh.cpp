@@ -24,6 +24,10 @@ void MainForm::Refresh() {
   if (const auto k = BandMultiplier(image_.band_preset(), frequency_.new_firmware))
     frequency_.k = *k;
   ShowCapcodeGroup();
+  // A Read or Open can replace the image while a capcode box is being typed in: a refusal then
+  // puts back what the new image holds.
+  if (capcode_entered_ >= 0)
+    capcode_at_entry_ = CapcodeWordOf(image_, capcode_entered_);
   ShowFrequency();
   Mutable("cboBaud").index = DataRateIndex(image_);
   Mutable("cboPolarity").index = PolarityIndex(image_);

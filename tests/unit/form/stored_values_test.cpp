@@ -74,6 +74,18 @@ TEST_F(StoredValuesTest, ARefusedCapcodePutsBackTheWordOfTheEntry) {
   }
 }
 
+TEST_F(StoredValuesTest, ARefusalAfterTheImageWasReplacedPutsBackTheNewCapcode) {
+  TypeKeys("Edit1", "5");
+  ConfigImage loaded = form.image();
+  loaded.set_capcode(0, 1000000);
+  form.image() = loaded;  // a module read while the box is being typed in
+  form.Refresh();
+  form.KeyUp("9999999");
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_EQ(form.image().capcode(0), 1000000u);
+  EXPECT_EQ(form.control("Edit1").text, "1000000");
+}
+
 TEST_F(StoredValuesTest, ADataRateLeavesCapcodeOneOff) {
   form.SetChecked("CheckBox1", false);
   form.SelectItem("cboBaud", 2);
