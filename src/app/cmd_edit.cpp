@@ -74,6 +74,10 @@ Outcome TypeIntoEdit(MainForm& form, const TerminalPrompter& prompter, const Con
   if (c.max_length > 0 && static_cast<int>(value.size()) > c.max_length)
     return Refused(Format("%s holds at most %d characters", c.name.c_str(), c.max_length));
   form.Focus(c.name);
+  // An empty value is a box the user emptied (as with Backspace), not one merely passed through:
+  // "edtReadPass=" clears the read password.
+  if (value.empty())
+    form.KeyUp("");
   for (const char ch : value) {
     const KeyVerdict verdict = form.Type(ch);
     if (!verdict.keep && !verdict.to_input_sink) {

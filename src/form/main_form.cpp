@@ -99,8 +99,10 @@ void MainForm::Focus(std::string_view name) {
   const std::string target(name);
   focused_ = target;
   RunExit(old);
-  if (focused_ == target)
+  if (focused_ == target) {
+    typed_since_entered_ = false;
     RunEnter(target);
+  }
 }
 
 KeyVerdict MainForm::KeyPress(char ch) {
@@ -118,6 +120,7 @@ KeyVerdict MainForm::KeyPress(char ch) {
 
 void MainForm::KeyUp(std::string_view text) {
   Mutable(focused_).text = std::string(text);
+  typed_since_entered_ = true;
   const auto it = events_.find(focused_);
   if (it != events_.end() && it->second.key_up)
     it->second.key_up();

@@ -17,6 +17,7 @@
 #include "image/config_image.h"
 #include "image/profile.h"
 #include "rules/band.h"
+#include "rules/capcodes.h"
 #include "rules/rule_result.h"
 
 namespace ledsign {
@@ -91,6 +92,8 @@ class MainForm {
 
   // --- Refresh ----------------------------------------------------------------------------
   void Refresh();
+  // The serial output and output features shown again from the image. The function-bit texts are
+  // packed into the selected profile first, since this resets the selection to capcode #1.
   void RefreshFeatures();
 
   // --- Table files ------------------------------------------------------------------------
@@ -161,6 +164,10 @@ class MainForm {
   void ShowFrequency();
   void ShowSwitchTimes();
   void UnpackSelectedProfile();
+  // RefreshFeatures without packing, for a whole refresh, whose image the texts do not belong to.
+  // Without `reset_profile` the groups keep their texts and their profile.
+  void ShowFeatures(bool reset_profile);
+  void ShowScaler();
   ProfileTexts SelectedProfileTexts() const;
   // A check box set by the program: when the state changes, its click rule runs as for a click.
   void SetCheckedByProgram(std::string_view name, bool checked);
@@ -178,6 +185,11 @@ class MainForm {
   std::string current_file_;
   std::string caption_;
   std::string focused_ = kInputSink;
+  // Whether the focused box has been typed in since it was entered.
+  bool typed_since_entered_ = false;
+  // The word of the capcode box being edited as it was when the box was entered.
+  int capcode_entered_ = -1;
+  CapcodeWord capcode_at_entry_{};
   int progress_max_ = 100;
   int progress_position_ = 0;
   std::vector<Control> controls_;

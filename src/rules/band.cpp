@@ -142,7 +142,11 @@ void WriteDataRate(ConfigImage& image, int index) {
   const Rate& rate = kRates[index];
   image.set_pocsag_baud_index(static_cast<unsigned>(index));
   image.set_pocsag_baud_code(rate.code);
-  image.set_baud_reg_a(rate.reg_a);  // whole byte: also switches capcode #1 on
+  // The register byte also holds capcode #1's off bit: a data rate must not switch that capcode
+  // on behind its "ON" box.
+  const bool capcode1_off = image.capcode_off(0);
+  image.set_baud_reg_a(rate.reg_a);
+  image.set_capcode_off(0, capcode1_off);
   image.set_baud_reg_b(rate.reg_b);
 }
 

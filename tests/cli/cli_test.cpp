@@ -114,6 +114,25 @@ TEST(Cli, EditWritesWhatTheWindowWouldWrite) {
   EXPECT_EQ(ReadFileBytes(dir.File("x.tbl")), x);  // --out leaves the input file as it was
 }
 
+TEST(Cli, EditKeepsTypedFunctionBitsThroughARefreshAndClearsTheReadPasswordWhenAsked) {
+  TempDir dir;
+  ASSERT_EQ(RunCli(dir, {"new", "x.tbl"}).status, 0);
+  CliRun run = RunCli(dir, {"edit", "x.tbl", "--set", "edtReadPass=1234", "--set",
+                            "edtHeader0=41;42", "--set", "edtMDly="});
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  auto bytes = ReadFileBytes(dir.File("x.tbl"));
+  EXPECT_EQ(bytes[407], 2);
+  EXPECT_EQ(Slice(bytes, 431, 2), Hex("41 42"));
+  EXPECT_EQ(Slice(bytes, 2796, 5), Hex("31 32 33 34 00"));
+
+  // An empty value is a box emptied by the user: no read password.
+  run = RunCli(dir, {"edit", "x.tbl", "--set", "edtReadPass="});
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  bytes = ReadFileBytes(dir.File("x.tbl"));
+  EXPECT_EQ(bytes[2796], 0);
+  EXPECT_EQ(bytes[407], 2);
+}
+
 TEST(Cli, ShowPrintsTheWindowOfASavedFile) {
   TempDir dir;
   ASSERT_EQ(RunCli(dir, {"new", "x.tbl"}).status, 0);

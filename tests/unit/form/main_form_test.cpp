@@ -69,8 +69,8 @@ TEST_F(MainFormTest, CapcodesAreStoredWhileTyping) {
     form.Type(ch);
   ASSERT_EQ(prompter.shown.size(), 1u);
   EXPECT_EQ(prompter.shown[0], PlainMessage("Please insert a number between 0000007 to 2097151"));
-  EXPECT_EQ(form.image().capcode(3), 209715u);  // the last valid prefix
-  EXPECT_EQ(form.control("Edit4").text, "0209715");
+  EXPECT_EQ(form.image().capcode(3), 1234563u);  // as before the refused entry
+  EXPECT_EQ(form.control("Edit4").text, "1234563");
 }
 
 TEST_F(MainFormTest, RefreshRunsTheClickRuleOfACheckBoxWhoseStateChanges) {

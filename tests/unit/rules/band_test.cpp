@@ -172,10 +172,13 @@ TEST(DataRate, WritesAllFourFieldsAndShowsUnknownCodesAs2400) {
   WriteDataRate(image, 0);
   EXPECT_EQ(image.Byte(97), 0xE7);
   EXPECT_EQ(image.pocsag_baud_code(), 1u);
-  EXPECT_EQ(image.Byte(124), 0x24);
+  EXPECT_EQ(image.Byte(124), 0x25);  // the register value with capcode #1 still off
   EXPECT_EQ(image.Byte(128), 0x1F);
-  EXPECT_FALSE(image.capcode_off(0));
+  EXPECT_TRUE(image.capcode_off(0));
   EXPECT_EQ(DataRateIndex(image), 0);
+  image.set_capcode_off(0, false);
+  WriteDataRate(image, 2);
+  EXPECT_EQ(image.Byte(124), 0x74);
   for (const unsigned code : {0u, 3u, 6u}) {
     image.set_pocsag_baud_code(code);
     EXPECT_EQ(DataRateIndex(image), 2) << code;
