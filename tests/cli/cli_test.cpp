@@ -78,9 +78,11 @@ TEST(Cli, RejectedInputPrintsTheMessageExitsTwoAndSavesNothing) {
     }
     const CliRun run = RunCli(dir, args);
     EXPECT_EQ(run.status, 2) << row.settings.back();
-    EXPECT_EQ(run.out, row.printed) << row.settings.back();
+    EXPECT_EQ(run.out, "") << row.settings.back();
     if (row.printed.empty()) {
       EXPECT_NE(run.err, "") << row.settings.back();
+    } else {
+      EXPECT_EQ(run.err, row.printed) << row.settings.back();
     }
     EXPECT_EQ(ReadFileBytes(dir.File("x.tbl")), before) << row.settings.back();
   }
@@ -134,7 +136,8 @@ TEST(Cli, ShowPrintsTheWindowOfASavedFile) {
 
 TEST(Cli, ExitStatusOfFailuresAndUsage) {
   TempDir dir;
-  EXPECT_EQ(RunCli(dir, {"show", "missing.tbl"}).out, "Qird: Open Error!\n");
+  EXPECT_EQ(RunCli(dir, {"show", "missing.tbl"}).err,
+            "Qird: Open Error!\nmissing.tbl: No such file or directory\n");
   EXPECT_EQ(RunCli(dir, {"show", "missing.tbl"}).status, 1);
   EXPECT_EQ(RunCli(dir, {}).status, 2);
   EXPECT_EQ(RunCli(dir, {"frobnicate"}).status, 2);
