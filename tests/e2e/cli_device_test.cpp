@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <regex>
@@ -104,6 +105,17 @@ TEST_F(CliAgainstModule, ReadPasswordRightWrongOrNotGiven) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "Read Sucess!\n");
   EXPECT_EQ(ReadFileBytes(dir.File("ok.tbl")), First(server->Bank(0), 4096));
+
+  // Kept off the command line, where every user could read it: a file's first line, or the
+  // environment.
+  testing::WriteFileText(dir.File("password"), "Secret\r\nignored\n");
+  run = Run({"--read-password-file", "password", "read", "from-file.tbl"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(::setenv("LEDSIGN_READ_PASSWORD", "Secret", 1), 0);
+  run = Run({"read", "from-environment.tbl"});
+  ::unsetenv("LEDSIGN_READ_PASSWORD");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadFileBytes(dir.File("from-environment.tbl")), First(server->Bank(0), 4096));
 
   for (const std::vector<std::string>& password :
        {std::vector<std::string>{"--read-password", "secret"}, std::vector<std::string>{}}) {
