@@ -175,6 +175,8 @@ class MainForm {
   void EnableTree(const std::string& name, bool enabled);
   void UpdateFunctionCommandControls();
   bool Exists(const std::string& path) const;
+  // A table file's message, with the reason behind it where the system gave one.
+  void ShowFileProblem(const Message& problem, const std::string& path, const std::string& cause);
 
   Prompter& prompter_;
   ConfigImage image_;

@@ -27,14 +27,23 @@ void MainForm::StartWithoutTable() {
   SelectItem("cboDft", 4);
 }
 
+void MainForm::ShowFileProblem(const Message& problem, const std::string& path,
+                               const std::string& cause) {
+  if (cause.empty())
+    prompter_.Show(problem);
+  else
+    prompter_.ShowWithCause(problem, path + ": " + cause);
+}
+
 bool MainForm::Open() {
   return OpenFile(current_file_);
 }
 
 bool MainForm::OpenFile(const std::string& path) {
   current_file_ = path;  // stays even when the file is refused
-  if (const auto problem = LoadTableFile(path, image_)) {
-    prompter_.Show(*problem);
+  std::string cause;
+  if (const auto problem = LoadTableFile(path, image_, &cause)) {
+    ShowFileProblem(*problem, path, cause);
     return false;
   }
   Refresh();
@@ -57,8 +66,9 @@ bool MainForm::SaveAs(const std::string& path) {
     prompter_.Show(*problem);
     return false;
   }
-  if (const auto problem = SaveTableFile(path, packed)) {
-    prompter_.Show(*problem);
+  std::string cause;
+  if (const auto problem = SaveTableFile(path, packed, &cause)) {
+    ShowFileProblem(*problem, path, cause);
     return false;
   }
   image_ = packed;

@@ -8,6 +8,8 @@
 
 #include <cerrno>
 
+#include "common/file_descriptor.h"
+
 namespace ledsign {
 
 speed_t BaudConstant(int baud) {
@@ -125,18 +127,7 @@ int PosixSerialDevice::Read(std::uint8_t* buffer, std::size_t size, std::size_t&
 }
 
 int PosixSerialDevice::Write(const std::uint8_t* buffer, std::size_t size) {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::write(fd_, buffer + done, size - done);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-      continue;
-    }
-    if (n < 0 && errno == EINTR)
-      continue;
-    return n < 0 ? errno : EIO;
-  }
-  return 0;
+  return WriteAll(fd_, buffer, size).error;
 }
 
 int PosixSerialDevice::Purge() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <regex>
@@ -105,13 +106,25 @@ TEST_F(CliAgainstModule, ReadPasswordRightWrongOrNotGiven) {
   EXPECT_EQ(run.out, "Read Sucess!\n");
   EXPECT_EQ(ReadFileBytes(dir.File("ok.tbl")), First(server->Bank(0), 4096));
 
+  // Kept off the command line, where every user could read it: a file's first line, or the
+  // environment.
+  testing::WriteFileText(dir.File("password"), "Secret\r\nignored\n");
+  run = Run({"--read-password-file", "password", "read", "from-file.tbl"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(::setenv("LEDSIGN_READ_PASSWORD", "Secret", 1), 0);
+  run = Run({"read", "from-environment.tbl"});
+  ::unsetenv("LEDSIGN_READ_PASSWORD");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadFileBytes(dir.File("from-environment.tbl")), First(server->Bank(0), 4096));
+
   for (const std::vector<std::string>& password :
        {std::vector<std::string>{"--read-password", "secret"}, std::vector<std::string>{}}) {
     std::vector<std::string> args = password;
     args.insert(args.end(), {"read", "refused.tbl"});
     run = Run(args);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "Read Password Error !\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "Read Password Error !\n");
     EXPECT_FALSE(std::filesystem::exists(dir.File("refused.tbl")));
   }
 }
@@ -124,13 +137,14 @@ TEST_F(CliAgainstModule, ReadWithNeitherBankValidAsksBeforeTakingTheData) {
 
   CliRun run = Run({"--no", "read", "no.tbl"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, "Version: Data Can not be confirmed ! Are you sure to copy it ? No\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "Version: Data Can not be confirmed ! Are you sure to copy it ? No\n");
   EXPECT_FALSE(std::filesystem::exists(dir.File("no.tbl")));
 
   run = Run({"--yes", "read", "yes.tbl"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out,
-            "Version: Data Can not be confirmed ! Are you sure to copy it ? Yes\nRead Sucess!\n");
+  EXPECT_EQ(run.err, "Version: Data Can not be confirmed ! Are you sure to copy it ? Yes\n");
+  EXPECT_EQ(run.out, "Read Sucess!\n");
   EXPECT_EQ(ReadFileBytes(dir.File("yes.tbl")), First(damaged, 4096));
 }
 
@@ -143,7 +157,7 @@ TEST_F(CliAgainstModule, AFlexModuleIsRefusedWithNothingWritten) {
 
   const CliRun run = Run({"write", "a.tbl"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, "The firmware is not POCSAG ! \n");
+  EXPECT_EQ(run.err, "The firmware is not POCSAG ! \n");
   EXPECT_EQ(server->Bank(0), before);
   EXPECT_EQ(server->Bank(1), before);
   EXPECT_TRUE(testing::PrintedStarting(*server, "erase").empty());
@@ -196,7 +210,7 @@ TEST_F(CliAgainstModule, ARefusedFirstCommandEndsTheSendAfterTheMessage) {
   Start(setup);
   const CliRun run = Run({"sign", "--set", "TXLEDSHTM=3"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, "Send Error!\n");
+  EXPECT_EQ(run.err, "Send Error!\n");
   // Two data frames: the refused reset, then the message, which is sent all the same.
   EXPECT_EQ(testing::PrintedStarting(*server, "fault refuse").size(), 1u);
   const std::vector<sim::PageRecord> pages = server->Pages();
@@ -210,7 +224,8 @@ TEST(CliWithoutModule, NoModuleFailsAndRejectedInputIsAUsageError) {
   const std::string absent = dir.File("absent");
   CliRun run = RunCli(dir, {"--port", absent, "firmware"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, "The target board is not found !\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err.rfind("The target board is not found !\n", 0), 0u) << run.err;
   EXPECT_NE(run.err.find(absent + ": cannot be opened"), std::string::npos) << run.err;
 
   struct Row {
@@ -230,7 +245,8 @@ TEST(CliWithoutModule, NoModuleFailsAndRejectedInputIsAUsageError) {
     args.insert(args.end(), row.args.begin(), row.args.end());
     run = RunCli(dir, args);
     EXPECT_EQ(run.status, 2) << row.args[0] << " " << row.args.back();
-    EXPECT_EQ(run.out, row.printed);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, row.printed);
   }
   EXPECT_EQ(RunCli(dir, {"page"}).status, 2);
   EXPECT_EQ(RunCli(dir, {"sign", "--ini"}).status, 2);

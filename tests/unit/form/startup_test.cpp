@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -86,6 +87,20 @@ TEST(StartUp, DefaultTableWithoutSignatureKeepsTheBuiltInImageAndNoBandPreset) {
   EXPECT_EQ(form.image().band_preset(), 4);          // the built-in image's own byte
   EXPECT_EQ(form.image().synth_ref(), 0x00030011u);  // not re-encoded: no band preset applied
   EXPECT_EQ(form.caption(), "Tarvex LED Sign Programmer Version 1.4");
+}
+
+TEST(StartUp, DefaultTableThatIsANamedPipeIsAnOpenErrorNotAWait) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.File("default.tbl").c_str(), 0600), 0);
+  RecordingPrompter prompter;
+  MainForm form(prompter, dir.path().string());
+  form.FormShow();
+  const Message open_error{"Open Error!", "Qird", Icon::Exclamation};
+  EXPECT_EQ(prompter.shown, std::vector<Message>{open_error});
+  EXPECT_EQ(form.image().band_preset(), 4);
+  // Save refuses it too: nothing is written into a pipe.
+  EXPECT_FALSE(form.Save());
+  EXPECT_EQ(prompter.shown.back(), (Message{"Save Error!", "Qird", Icon::Exclamation}));
 }
 
 TEST(Files, OpeningASecondFileReplacesTheNameInTheCaption) {

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <fstream>
 
+#include "support/faulty_fd_calls.h"
 #include "support/hex.h"
 
 namespace ledsign {
@@ -67,6 +68,27 @@ TEST_F(PseudoTerminal, ConfiguresTransfersBothWaysAndPurges) {
   ASSERT_EQ(device.BytesWaiting(waiting), 0);
   EXPECT_EQ(waiting, 0);
   EXPECT_EQ(device.Close(), 0);
+}
+
+TEST_F(PseudoTerminal, InterruptedAndShortWritesStillSendTheWholeFrame) {
+  PosixSerialDevice device;
+  ASSERT_EQ(device.Open(slave_path), 0);
+  ASSERT_EQ(device.ReadLineSettings(), 0);
+  ASSERT_EQ(device.ApplyLineSettings(19200), 0);  // raw bytes, no line-end translation
+  testing::FaultyFdCalls calls;
+  calls.interrupt = true;
+  calls.chunk = 2;
+  const std::vector<std::uint8_t> frame = testing::Hex("02 81 0A 00 18 E7 1B FC 03");
+  {
+    const ScopedFdCalls scope(calls);
+    ASSERT_EQ(device.Write(frame.data(), frame.size()), 0);
+  }
+  EXPECT_GT(calls.interruptions, 0);
+  EXPECT_GT(calls.short_calls, 0);
+  std::vector<std::uint8_t> received(frame.size());
+  const IoResult got = ReadFull(master, received.data(), received.size());
+  ASSERT_TRUE(got.ok());
+  EXPECT_EQ(received, frame);
 }
 
 TEST_F(PseudoTerminal, ASecondUserOfThePortFindsItBusy) {
