@@ -11,8 +11,17 @@
 namespace ledsign::cli {
 namespace {
 
+// A frequency the rule refuses is the file's fault, not the module's: the same message and status
+// as when edit is given that frequency, so a script knows another try will not help.
 int ExitStatusOf(Outcome outcome) {
-  return outcome == Outcome::kSuccess ? kExitOk : kExitFailed;
+  switch (outcome) {
+    case Outcome::kSuccess:
+      return kExitOk;
+    case Outcome::kRejected:
+      return kExitUsage;
+    default:
+      return kExitFailed;
+  }
 }
 
 bool Exists(const std::string& path) {

@@ -10,9 +10,11 @@
 namespace ledsign {
 
 enum class Outcome {
-  kSuccess,  // done (Read: the image now holds the module's configuration)
-  kFailed,   // failed or refused; the user has been told why
-  kBusy,     // another device operation is running; nothing was done
+  kSuccess,   // done (Read: the image now holds the module's configuration)
+  kFailed,    // failed or refused; the user has been told why
+  kRejected,  // the frequency box's rule refused the shown value (its message has been shown);
+              // the module was not written
+  kBusy,      // another device operation is running; nothing was done
 };
 
 // Pager > Read: bank 0, or bank 1 when bank 0 is damaged (repairing bank 0), read password,

@@ -350,9 +350,10 @@ FileDialogRequest TfrmAir::TableFileRequest() const {
 }
 
 bool TfrmAir::CommitTyping() {
+  bool committed = true;
   if (form_.focused() != kInputSink)
-    Forward([&] { form_.Focus(kInputSink); });
-  return form_.focused() == kInputSink;
+    Forward([&] { committed = form_.CommitTyping(); });
+  return committed;
 }
 
 void TfrmAir::Open1Click() {
