@@ -407,8 +407,10 @@ void TfrmAir::Read1Click() {
 }
 
 void TfrmAir::Write1Click() {
-  if (!EntryBlocked("Write1") && CommitTyping())
-    RunDeviceOperation([this] { WriteModule(*device_, form_.image()); });
+  if (EntryBlocked("Write1") || !CommitTyping())
+    return;
+  RunDeviceOperation([this] { WriteModule(*device_, form_.image()); });
+  SyncFocus();  // a frequency the rule refused has the focus back in edtFreq
 }
 
 void TfrmAir::Verify1Click() {
