@@ -4,8 +4,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "app/command.h"
 #include "app/device_session.h"
+#include "form/image_differences.h"
+#include "image/image_layout.h"
 #include "protocol/operations.h"
 
 namespace ledsign::cli {
@@ -22,6 +26,10 @@ int ExitStatusOf(Outcome outcome) {
     default:
       return kExitFailed;
   }
+}
+
+std::string Quoted(const std::string& value) {
+  return "\"" + value + "\"";
 }
 
 bool Exists(const std::string& path) {
@@ -61,13 +69,31 @@ int RunWrite(CommandContext& context) {
   return ExitStatusOf(WriteModule(session.context(), session.form().image()));
 }
 
+// Verify compares the module with what write would have written into it from the same file, so
+// that write followed by verify passes on every module; when they differ, the fields the window
+// would show differently follow the message.
 int RunVerify(CommandContext& context) {
   if (context.args.size() != 1)
     return UsageError(context, "usage: verify FILE.tbl");
   DeviceSession session(context);
-  if (!session.form().OpenFile(context.args[0]))
+  MainForm& form = session.form();
+  if (!form.OpenFile(context.args[0]))
     return kExitFailed;
-  return ExitStatusOf(VerifyModule(session.context(), session.form().image()));
+  std::vector<std::uint8_t> module_bytes;
+  const Outcome outcome =
+      VerifyModule(session.context(), form.image(),
+                   VerifyOptions{.as_written = true, .module_bytes = &module_bytes});
+  if (outcome == Outcome::kFailed && module_bytes.size() == layout::kChecksum) {
+    ImageBytes bytes = form.image().Dump();  // keeps the checksum bytes, which are not compared
+    std::copy(module_bytes.begin(), module_bytes.end(), bytes.begin());
+    ConfigImage module;
+    module.Load(bytes);
+    for (const FieldDifference& d : ImageDifferences(form.image(), module, form.new_firmware()))
+      std::fprintf(context.out, "  %s: %s in the file, %s in the module\n", d.field.c_str(),
+                   Quoted(d.a).c_str(), Quoted(d.b).c_str());
+    std::fflush(context.out);
+  }
+  return ExitStatusOf(outcome);
 }
 
 }  // namespace ledsign::cli

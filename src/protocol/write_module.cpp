@@ -116,16 +116,31 @@ Outcome Write(DeviceContext& context, ConfigImage& image) {
   return failed ? Outcome::kFailed : Outcome::kSuccess;
 }
 
-Outcome Verify(DeviceContext& context, ConfigImage& image) {
+Outcome Verify(DeviceContext& context, ConfigImage& image, const VerifyOptions& options) {
   DeviceHooks& hooks = context.hooks();
-  if (const std::optional<Outcome> ended = Begin(context, /*check_frequency=*/false))
+  if (const std::optional<Outcome> ended = Begin(context, options.as_written))
     return *ended;
+  if (options.as_written) {
+    // The same changes Write makes before it writes, so that a module Write has just written
+    // passes.
+    if (const std::optional<Message> failure =
+            CheckVersion(context, image, VersionPurpose::kWrite)) {
+      hooks.ShowMessage(*failure);
+      return Refuse(context);
+    }
+    if (!hooks.RunFrequencyExitRule()) {
+      Refuse(context);
+      return Outcome::kRejected;
+    }
+  }
   hooks.SetStatus(" Read ......");
   hooks.SetProgressMax(4094);
   hooks.SetProgressPosition(0);
   SendCommand(context, layout::BankAddress(0), layout::kImageSize, kCmdRead);
   const std::vector<std::uint8_t> module =
       ReadReplyData(context, kBankReplyBuffer, layout::kChecksum);
+  if (options.module_bytes != nullptr && !context.link().link_error())
+    *options.module_bytes = module;
   // The checksum bytes are left out: the image's own may not have been stamped yet.
   if (!std::equal(module.begin(), module.end(), image.Dump().begin())) {
     hooks.ShowMessage(PlainMessage(VerifyErrorText(context.sequence())));
@@ -162,8 +177,8 @@ Outcome WriteModule(DeviceContext& context, ConfigImage& image) {
   return RunDeviceOperation(context, [&] { return Write(context, image); });
 }
 
-Outcome VerifyModule(DeviceContext& context, ConfigImage& image) {
-  return RunDeviceOperation(context, [&] { return Verify(context, image); });
+Outcome VerifyModule(DeviceContext& context, ConfigImage& image, const VerifyOptions& options) {
+  return RunDeviceOperation(context, [&] { return Verify(context, image, options); });
 }
 
 Outcome CheckFirmware(DeviceContext& context) {

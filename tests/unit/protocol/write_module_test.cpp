@@ -297,5 +297,35 @@ TEST_F(VerifyModuleTest, ADifferentByteIsAVerifyError) {
   EXPECT_TRUE(port.IsOpen());
 }
 
+TEST_F(VerifyModuleTest, AsWrittenComparesWithWhatWriteWouldHaveWritten) {
+  // What Write leaves in an old-firmware module: the version check's two fields.
+  module.SetVersion("POCSAGV01.10");
+  ConfigImage written = program;
+  written.set_old_firmware(1);
+  written.set_aes_off(layout::kFlagOff);
+  module.SetBank(0, written);
+
+  ConfigImage as_it_stands = program;
+  EXPECT_EQ(VerifyModule(context, as_it_stands), Outcome::kFailed);
+  EXPECT_EQ(hooks.frequency_exits, 0);
+
+  std::vector<std::uint8_t> module_bytes;
+  EXPECT_EQ(VerifyModule(context, program, {.as_written = true, .module_bytes = &module_bytes}),
+            Outcome::kSuccess);
+  EXPECT_EQ(hooks.messages.back(), PlainMessage("Verify Success!"));
+  EXPECT_EQ(hooks.frequency_exits, 2);  // checked before the search, encoded after identifying
+  EXPECT_EQ(module_bytes, std::vector<std::uint8_t>(written.Dump().begin(),
+                                                    written.Dump().begin() + layout::kChecksum));
+}
+
+TEST_F(VerifyModuleTest, AsWrittenStopsOnARefusedFrequencyLikeWrite) {
+  hooks.frequency_verdicts = {true, false};
+  EXPECT_EQ(VerifyModule(context, program, {.as_written = true}), Outcome::kRejected);
+  EXPECT_TRUE(hooks.messages.empty());
+  EXPECT_EQ(module.Received(kCmdRead).size(), 1u);  // the version block only
+  EXPECT_FALSE(port.IsOpen());
+  EXPECT_EQ(hooks.write1.back(), true);
+}
+
 }  // namespace
 }  // namespace ledsign
