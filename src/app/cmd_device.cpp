@@ -37,6 +37,20 @@ bool Exists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0;
 }
 
+// Opens the file to be written or verified. Each command starts afresh, without the firmware flag
+// a window keeps from the last module it read: a file that a read of an old-firmware module
+// saved (old_firmware 1) holds the old word format and is shown as the window shows it after
+// that read, so that the frequency written is the one the file holds.
+bool OpenForModule(MainForm& form, const std::string& path) {
+  if (!form.OpenFile(path))
+    return false;
+  if (form.image().old_firmware() == 1) {
+    form.SetNewFirmware(false);
+    form.Refresh();
+  }
+  return true;
+}
+
 }  // namespace
 
 int RunFirmware(CommandContext& context) {
@@ -64,7 +78,7 @@ int RunWrite(CommandContext& context) {
   if (context.args.size() != 1)
     return UsageError(context, "usage: write FILE.tbl");
   DeviceSession session(context);
-  if (!session.form().OpenFile(context.args[0]))
+  if (!OpenForModule(session.form(), context.args[0]))
     return kExitFailed;
   return ExitStatusOf(WriteModule(session.context(), session.form().image()));
 }
@@ -77,7 +91,7 @@ int RunVerify(CommandContext& context) {
     return UsageError(context, "usage: verify FILE.tbl");
   DeviceSession session(context);
   MainForm& form = session.form();
-  if (!form.OpenFile(context.args[0]))
+  if (!OpenForModule(form, context.args[0]))
     return kExitFailed;
   std::vector<std::uint8_t> module_bytes;
   const Outcome outcome =

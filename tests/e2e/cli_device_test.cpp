@@ -195,28 +195,36 @@ TEST_F(CliAgainstModule, AFixedBandOnOldFirmwareGetsBothWordsInTheOldFormatAndVe
   run = Run({"verify", "band0.tbl"});
   EXPECT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_EQ(run.out, "Verify Success!\n");
+
+  // A file read from the module holds its old format, and goes back into it unchanged.
+  ASSERT_EQ(Run({"read", "copy.tbl"}).status, 0);
+  for (const char* command : {"write", "verify"}) {
+    run = Run({command, "copy.tbl"});
+    EXPECT_EQ(run.status, 0) << command << ": " << run.out << run.err;
+  }
+  EXPECT_EQ(server->Bank(0), bank);
 }
 
 TEST_F(CliAgainstModule, AFrequencyTheRuleRefusesStopsWriteBeforeTheModuleSearch) {
-  // A new-firmware module holding old-format words: read, the file shows 314.66 MHz in band 4.
-  sim::ModuleSetup setup;
-  setup.banks[0] = sim::SealedBank(sim::DefaultConfiguration(/*new_firmware=*/false));
-  setup.banks[1] = setup.banks[0];
-  Start(setup);
-  ASSERT_EQ(Run({"read", "read.tbl"}).status, 0);
-  int frames_before = 0;
-  server->Inspect([&](const sim::VirtualModule& m) { frames_before = m.frames_received(); });
+  // Words for 462.0000 MHz under the band "130-180MHz(5K)": the file shows a frequency outside it.
+  ConfigImage mismatched = Configuration(2000);
+  mismatched.set_band_preset(0);
+  testing::WriteFileBytes(
+      dir.File("mismatched.tbl"),
+      std::vector<std::uint8_t>(mismatched.Dump().begin(), mismatched.Dump().end()));
+  Start(sim::DemoSetup());
+  const TransferBlock before = server->Bank(0);
 
   for (const char* command : {"write", "verify"}) {
-    const CliRun run = Run({command, "read.tbl"});
+    const CliRun run = Run({command, "mismatched.tbl"});
     EXPECT_EQ(run.status, 2) << command;
-    EXPECT_EQ(run.out, "RXM: Frequency setting error( 4000000 < = Frequency < = 4990000 )\n")
+    EXPECT_EQ(run.out, "RXM: Frequency setting error( 1300000 < = Frequency < = 1800000 )\n")
         << command;
   }
-  int frames_after = 0;
-  server->Inspect([&](const sim::VirtualModule& m) { frames_after = m.frames_received(); });
-  EXPECT_EQ(frames_after, frames_before);
-  EXPECT_EQ(server->Bank(0), *setup.banks[0]);
+  int frames = -1;
+  server->Inspect([&](const sim::VirtualModule& m) { frames = m.frames_received(); });
+  EXPECT_EQ(frames, 0);
+  EXPECT_EQ(server->Bank(0), before);
 }
 
 TEST_F(CliAgainstModule, AFailedVerifyNamesTheFieldsThatDiffer) {
