@@ -34,7 +34,7 @@ class CliDeviceHooks : public DeviceHooks {
   void EnableWrite1(bool enabled) override { write1_enabled_ = enabled; }
   // The form shows or hides cboBandWidth and Label92 together with the firmware flag.
   void ShowBandwidthControls(bool) override {}
-  void RunFrequencyExitRule() override { form_.edtFreqExit(); }
+  bool RunFrequencyExitRule() override { return form_.edtFreqExit(); }
   void Refresh() override { form_.Refresh(); }
   void SetNewFirmware(bool is_new) override { form_.SetNewFirmware(is_new); }
   std::optional<Message> PackSelectedProfile() override { return form_.PackSelectedProfile(); }

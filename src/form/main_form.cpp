@@ -105,6 +105,12 @@ void MainForm::Focus(std::string_view name) {
   }
 }
 
+bool MainForm::CommitTyping() {
+  const int shown_before = prompter_.shown();
+  Focus(kInputSink);
+  return focused_ == kInputSink && prompter_.shown() == shown_before;
+}
+
 KeyVerdict MainForm::KeyPress(char ch) {
   const auto it = events_.find(focused_);
   // A box without a filter takes every character but Enter, which a one-line box ignores.

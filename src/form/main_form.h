@@ -14,6 +14,7 @@
 
 #include "common/prompter.h"
 #include "form/control.h"
+#include "form/counting_prompter.h"
 #include "image/config_image.h"
 #include "image/profile.h"
 #include "rules/band.h"
@@ -89,6 +90,10 @@ class MainForm {
   void SetChecked(std::string_view name, bool checked);
   // The mouse moves over the window's background: the focus goes to the input sink.
   void FormMouseMove() { Focus(kInputSink); }
+  // What a menu command does before Save, Write and Verify: the focused box is left for the input
+  // sink, which runs its exit rule. False when that rule showed a message or kept the focus: the
+  // command must not go on with a value the user has just been told is wrong.
+  bool CommitTyping();
 
   // --- Refresh ----------------------------------------------------------------------------
   void Refresh();
@@ -109,7 +114,8 @@ class MainForm {
   // --- Handlers ---------------------------------------------------------------------------
   void cboDftClick();
   void edtFreqEnter(std::string_view sender);  // also the other numeric boxes
-  void edtFreqExit();
+  // False when the rule refused the text (its message has been shown).
+  bool edtFreqExit();
   void cboBaudClick();
   void cboPolarityClick();
   void cboBandWidthClick();
@@ -178,7 +184,7 @@ class MainForm {
   // A table file's message, with the reason behind it where the system gave one.
   void ShowFileProblem(const Message& problem, const std::string& path, const std::string& cause);
 
-  Prompter& prompter_;
+  CountingPrompter prompter_;
   ConfigImage image_;
   FrequencyState frequency_;
   int selected_profile_ = 0;

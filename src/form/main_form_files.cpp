@@ -14,12 +14,14 @@ bool MainForm::Exists(const std::string& path) const {
 
 void MainForm::FormShow() {
   Refresh();
-  current_file_ = working_directory_ + "/" + kDefaultTableFile;
-  if (Exists(current_file_)) {
-    Open();
-  } else {
-    StartWithoutTable();
-  }
+  const std::string default_table = working_directory_ + "/" + kDefaultTableFile;
+  current_file_ = default_table;
+  if (Exists(default_table) && Open())
+    return;
+  // A default.tbl that was refused has shown its message; the start then goes on as without one,
+  // so the window never shows the built-in image's words undecoded.
+  current_file_ = default_table;
+  StartWithoutTable();
 }
 
 void MainForm::StartWithoutTable() {

@@ -19,9 +19,11 @@ void MainForm::edtFreqEnter(std::string_view sender) {
   Mutable(sender).text.clear();
 }
 
-void MainForm::edtFreqExit() {
-  Apply(ConfirmFrequency(image_, frequency_, control("cboDft").index, control("edtFreq").text),
-        "edtFreq");
+bool MainForm::edtFreqExit() {
+  const RuleResult result =
+      ConfirmFrequency(image_, frequency_, control("cboDft").index, control("edtFreq").text);
+  Apply(result, "edtFreq");
+  return !result.rejected();
 }
 
 void MainForm::cboBaudClick() {

@@ -14,6 +14,7 @@
 #include "image/image_layout.h"
 #include "sim/pty_module_server.h"
 #include "support/cli_runner.h"
+#include "support/hex.h"
 
 namespace ledsign {
 namespace {
@@ -187,6 +188,79 @@ TEST_F(CliAgainstModule, OldFirmwareGetsTheSynthesizerWordsReEncodedBeforeWritin
   const TransferBlock bank = server->Bank(0);
   EXPECT_EQ(words(First(bank, 4096)), old_words);
   EXPECT_EQ(bank[layout::kOldFirmware], 1);
+}
+
+TEST_F(CliAgainstModule, AFixedBandOnOldFirmwareGetsBothWordsInTheOldFormatAndVerifies) {
+  ASSERT_EQ(RunCli(dir, {"new", "band0.tbl"}).status, 0);
+  ASSERT_EQ(RunCli(dir, {"edit", "band0.tbl", "--set", "cboDft=#0"}).status, 0);
+  sim::ModuleSetup setup;
+  setup.version = "POCSAGV01.10";
+  setup.banks[0] = sim::SealedBank(sim::DefaultConfiguration(/*new_firmware=*/false));
+  setup.banks[1] = setup.banks[0];
+  Start(setup);
+
+  CliRun run = Run({"write", "band0.tbl"});
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  const TransferBlock bank = server->Bank(0);
+  // Reference word 00 05 00 (k = 2, 5 kHz; byte 15 as it was), channel word 00 35 C0 00.
+  EXPECT_EQ(std::vector<std::uint8_t>(bank.begin() + 12, bank.begin() + 20),
+            testing::Hex("00 05 00 03 00 35 C0 00"));
+
+  run = Run({"verify", "band0.tbl"});
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(run.out, "Verify Success!\n");
+
+  // A file read from the module holds its old format, and goes back into it unchanged.
+  ASSERT_EQ(Run({"read", "copy.tbl"}).status, 0);
+  for (const char* command : {"write", "verify"}) {
+    run = Run({command, "copy.tbl"});
+    EXPECT_EQ(run.status, 0) << command << ": " << run.out << run.err;
+  }
+  EXPECT_EQ(server->Bank(0), bank);
+}
+
+TEST_F(CliAgainstModule, AFrequencyTheRuleRefusesStopsWriteBeforeTheModuleSearch) {
+  // Words for 462.0000 MHz under the band "130-180MHz(5K)": the file shows a frequency outside it.
+  ConfigImage mismatched = Configuration(2000);
+  mismatched.set_band_preset(0);
+  testing::WriteFileBytes(
+      dir.File("mismatched.tbl"),
+      std::vector<std::uint8_t>(mismatched.Dump().begin(), mismatched.Dump().end()));
+  Start(sim::DemoSetup());
+  const TransferBlock before = server->Bank(0);
+
+  for (const char* command : {"write", "verify"}) {
+    const CliRun run = Run({command, "mismatched.tbl"});
+    EXPECT_EQ(run.status, 2) << command;
+    EXPECT_EQ(run.out, "RXM: Frequency setting error( 1300000 < = Frequency < = 1800000 )\n")
+        << command;
+  }
+  int frames = -1;
+  server->Inspect([&](const sim::VirtualModule& m) { frames = m.frames_received(); });
+  EXPECT_EQ(frames, 0);
+  EXPECT_EQ(server->Bank(0), before);
+}
+
+TEST_F(CliAgainstModule, AFailedVerifyNamesTheFieldsThatDiffer) {
+  Start(sim::DemoSetup());
+  MakeTable("written.tbl", 2000);
+  MakeTable("other.tbl", 3000);
+  ASSERT_EQ(
+      RunCli(dir, {"edit", "other.tbl", "--set", "cboDft=#0", "--set", "edtReadPass=4321"}).status,
+      0);
+  ASSERT_EQ(Run({"write", "written.tbl"}).status, 0);
+
+  const CliRun run = Run({"verify", "other.tbl"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(std::regex_match(
+      run.out, std::regex("Verify Error! Htag = [0-9]+\n"
+                          "  Range Of Freq\\.: \"130-180MHz\\(5K\\)\" in the file, "
+                          "\"400-499MHz\\(Auto\\)\" in the module\n"
+                          "  Freq\\.: \"1590000\" in the file, \"4620000\" in the module\n"
+                          "  Capcode #1: \"0003000\" in the file, \"0002000\" in the module\n"
+                          "  Read Password: \"\\*\\*\\*\\*\" in the file, \"\" in the module\n"
+                          "  CHANNEL: \"5KHz\" in the file, \"12\\.5KHz\" in the module\n")))
+      << run.out;
 }
 
 TEST_F(CliAgainstModule, ASignCommandSetRightAfterStart) {
