@@ -90,6 +90,14 @@ int TCommPort::BytesWaiting() {
   return count;
 }
 
+bool TCommPort::WaitReadable(int timeout_ms) {
+  RequireOpen();
+  bool readable = false;
+  if (const int error = device_.WaitReadable(timeout_ms, readable); error != 0)
+    throw ECommError(kCommStatusFailed, error);
+  return readable;
+}
+
 void TCommPort::Purge() {
   RequireOpen();
   if (const int error = device_.Purge(); error != 0)

@@ -24,6 +24,7 @@ class ProtocolTest : public ::testing::Test {
   static constexpr const char* kModulePort = "/dev/ttyUSB1";
 
   ProtocolTest() {
+    device.clock = &clock;
     enumerator.ports = {PortInfo{kSilentPort, ""}, PortInfo{kModulePort, ""}};
     ConfigImage image;
     image.StampSignature();
