@@ -32,6 +32,11 @@ class ProtocolTest : public ::testing::Test {
     module.SetBank(1, image);
   }
 
+  // Whatever a test did, the program never sent a frame the module could not take apart.
+  void TearDown() override {
+    EXPECT_EQ(module.invalid, std::vector<sim::Refusal>{}) << "malformed frames were sent";
+  }
+
   FakeSerialDevice device;
   TCommPort port{device};
   RecordingClock clock;
