@@ -160,13 +160,15 @@ int PosixSerialDevice::WaitReadable(int timeout_ms, bool& readable) {
     const int ready = ::poll(&entry, 1, left);
     if (ready < 0 && errno != EINTR)
       return errno;
-    if (ready > 0 && (entry.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-      // Nothing can arrive on a hung-up line, and poll would report it again at once: waiting
-      // out the rest keeps the caller's time-out as long as on a silent line, without spinning.
-      if (::ioctl(fd_, FIONREAD, &waiting) == 0 && waiting > 0) {
+    if (ready > 0) {
+      if (const int error = BytesWaiting(waiting); error != 0)
+        return error;
+      if (waiting > 0) {
         readable = true;
         return 0;
       }
+      // Ready without a byte: the line has hung up, and poll would say so again at once. Waiting
+      // out the rest keeps the caller's time-out as long as on a silent line, without spinning.
       SleepUntil(deadline);
       return 0;
     }
