@@ -70,6 +70,7 @@ TEST(CommPort, OperationsOnAClosedPortRaiseCode7) {
   EXPECT_EQ(CodeOf([&] { port.WriteBlock(&byte, 1); }), CommErrorCode::kNotOpen);
   EXPECT_EQ(CodeOf([&] { port.ReadByte(); }), CommErrorCode::kNotOpen);
   EXPECT_EQ(CodeOf([&] { port.BytesWaiting(); }), CommErrorCode::kNotOpen);
+  EXPECT_EQ(CodeOf([&] { port.WaitReadable(50); }), CommErrorCode::kNotOpen);
   EXPECT_EQ(CodeOf([&] { port.Purge(); }), CommErrorCode::kNotOpen);
 }
 
@@ -105,6 +106,7 @@ TEST(CommPort, TransferFailuresRaiseTheirCodes) {
   EXPECT_EQ(CodeOf([&] { port.WriteBlock(&byte, 1); }), CommErrorCode::kWriteFailed);
   device.waiting_error = EIO;
   EXPECT_EQ(CodeOf([&] { port.BytesWaiting(); }), CommErrorCode::kStatusFailed);
+  EXPECT_EQ(CodeOf([&] { port.WaitReadable(50); }), CommErrorCode::kStatusFailed);
   device.read_error = EIO;
   EXPECT_EQ(CodeOf([&] { port.ReadByte(); }), CommErrorCode::kReadFailed);
   device.purge_error = EIO;
