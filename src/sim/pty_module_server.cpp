@@ -107,6 +107,9 @@ void PtyModuleServer::Stop() {
     thread_.join();
 }
 
+// RequestStop runs inside signal handlers, where only lock-free atomics may be touched.
+static_assert(std::atomic<bool>::is_always_lock_free);
+
 void PtyModuleServer::RequestStop() noexcept {
   stop_ = true;
   const char byte = 1;
