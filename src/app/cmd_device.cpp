@@ -102,10 +102,11 @@ int RunVerify(CommandContext& context) {
     std::copy(module_bytes.begin(), module_bytes.end(), bytes.begin());
     ConfigImage module;
     module.Load(bytes);
+    std::string lines;
     for (const FieldDifference& d : ImageDifferences(form.image(), module, form.new_firmware()))
-      std::fprintf(context.out, "  %s: %s in the file, %s in the module\n", d.field.c_str(),
-                   Quoted(d.a).c_str(), Quoted(d.b).c_str());
-    std::fflush(context.out);
+      lines +=
+          "  " + d.field + ": " + Quoted(d.a) + " in the file, " + Quoted(d.b) + " in the module\n";
+    context.prompter.ShowDetail(lines);
   }
   return ExitStatusOf(outcome);
 }

@@ -28,6 +28,12 @@ void TerminalPrompter::ShowWithCause(const Message& message, const std::string& 
   std::fflush(err_);
 }
 
+void TerminalPrompter::ShowDetail(const std::string& lines) {
+  ReleasePending();
+  std::fputs(lines.c_str(), err_);
+  std::fflush(err_);
+}
+
 void TerminalPrompter::ReleasePending() {
   if (!pending_)
     return;

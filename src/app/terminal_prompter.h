@@ -27,6 +27,10 @@ class TerminalPrompter : public Prompter {
   std::optional<std::string> Input(const std::string& caption, const std::string& prompt,
                                    const std::string& initial, bool password) override;
 
+  // Lines that explain the message just shown (a failure's details): the message and they go to
+  // the error stream together, in that order.
+  void ShowDetail(const std::string& lines);
+
   // The command has ended with `exit_status`: the held-back message goes out.
   void Finish(int exit_status);
 

@@ -14,6 +14,10 @@ class CountingPrompter : public Prompter {
     ++shown_;
     target_.Show(message);
   }
+  void ShowWithCause(const Message& message, const std::string& cause) override {
+    ++shown_;
+    target_.ShowWithCause(message, cause);
+  }
   bool Ask(const Message& question) override { return target_.Ask(question); }
   std::optional<std::string> Input(const std::string& caption, const std::string& prompt,
                                    const std::string& initial, bool password) override {

@@ -232,7 +232,8 @@ TEST_F(CliAgainstModule, AFrequencyTheRuleRefusesStopsWriteBeforeTheModuleSearch
   for (const char* command : {"write", "verify"}) {
     const CliRun run = Run({command, "mismatched.tbl"});
     EXPECT_EQ(run.status, 2) << command;
-    EXPECT_EQ(run.out, "RXM: Frequency setting error( 1300000 < = Frequency < = 1800000 )\n")
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "RXM: Frequency setting error( 1300000 < = Frequency < = 1800000 )\n")
         << command;
   }
   int frames = -1;
@@ -253,7 +254,7 @@ TEST_F(CliAgainstModule, AFailedVerifyNamesTheFieldsThatDiffer) {
   const CliRun run = Run({"verify", "other.tbl"});
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(std::regex_match(
-      run.out, std::regex("Verify Error! Htag = [0-9]+\n"
+      run.err, std::regex("Verify Error! Htag = [0-9]+\n"
                           "  Range Of Freq\\.: \"130-180MHz\\(5K\\)\" in the file, "
                           "\"400-499MHz\\(Auto\\)\" in the module\n"
                           "  Freq\\.: \"1590000\" in the file, \"4620000\" in the module\n"
