@@ -197,7 +197,9 @@ class MainWindowTest : public QObject {
       f.window->close();
       QVERIFY(f.window->isVisible());
     });
-    probe.start(5);
+    // A zero-interval timer fires at every pass of the event processing the operation does while
+    // it waits, however quickly the module answers.
+    probe.start(0);
     // Write through its menu entry (the entry F4 triggers; a key event would depend on which
     // window the platform has made active), committing the typed capcode first.
     f.Action("Write1")->trigger();
