@@ -9,13 +9,15 @@
 #include "app/cli_options.h"
 #include "app/command.h"
 #include "app/terminal_prompter.h"
+#include "common/build_info.h"
 
 namespace {
 
 void PrintUsage(std::FILE* to) {
   std::fprintf(to,
                "usage: ledsign-cli [--port DEVICE]... [--yes|--no] [--read-password TEXT] "
-               "COMMAND [ARGS]\n");
+               "COMMAND [ARGS]\n"
+               "       ledsign-cli --version | --help\n");
   for (const auto& command : ledsign::cli::Commands()) {
     std::fprintf(to, "  %s %s\n      %s\n", command.name, command.usage, command.summary);
   }
@@ -35,6 +37,10 @@ int main(int argc, char** argv) {
   const std::vector<std::string> words(argv + 1, argv + argc);
   if (words.size() == 1 && (words[0] == "--help" || words[0] == "help")) {
     PrintUsage(stdout);
+    return kExitOk;
+  }
+  if (words.size() == 1 && words[0] == "--version") {
+    std::printf("%s\n", ledsign::VersionLine("ledsign-cli").c_str());
     return kExitOk;
   }
   std::string error;
