@@ -12,6 +12,7 @@
 #include "app/cli_options.h"
 #include "app/command.h"
 #include "app/terminal_prompter.h"
+#include "common/build_info.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ void PrintUsage(std::FILE* to) {
                "usage: ledsign-cli [--port DEVICE]... [--yes|--no]\n"
                "                   [--read-password TEXT | --read-password-file FILE] "
                "COMMAND [ARGS]\n"
+               "       ledsign-cli --version | --help\n"
                "  The module's read password, when it has one, comes from --read-password,\n"
                "  the first line of --read-password-file, or LEDSIGN_READ_PASSWORD in the\n"
                "  environment; else it is asked on a terminal. A password given on the command\n"
@@ -57,6 +59,10 @@ int main(int argc, char** argv) {
   if (words.size() == 1 && (words[0] == "--help" || words[0] == "help")) {
     PrintUsage(stdout);
     return WithOutputChecked(kExitOk);
+  }
+  if (words.size() == 1 && words[0] == "--version") {
+    std::printf("%s\n", ledsign::VersionLine("ledsign-cli").c_str());
+    return kExitOk;
   }
   std::string error;
   auto line = ParseCommandLine(words, error);

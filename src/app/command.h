@@ -41,5 +41,6 @@ int RunWrite(CommandContext& context);
 int RunVerify(CommandContext& context);
 int RunPage(CommandContext& context);
 int RunSign(CommandContext& context);
+int RunPorts(CommandContext& context);
 
 }  // namespace ledsign::cli

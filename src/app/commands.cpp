@@ -23,6 +23,10 @@ const std::vector<Command>& Commands() {
        "the LED sign command set: defaults with the current date and time, then FILE (its date\n"
        "      and time replaced by the current ones), then each assignment; save it; send it",
        RunSign},
+      {"ports", "[--probe]",
+       "each serial port, whether it opens (the cause and the fix when not); with --probe\n"
+       "      whether the module answers there, with its model and version",
+       RunPorts},
   };
   return commands;
 }

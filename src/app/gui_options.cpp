@@ -11,6 +11,8 @@ std::optional<GuiOptions> ParseGuiOptions(const std::vector<std::string>& words,
       options.demo = true;
     } else if (word == "--help" || word == "-h") {
       options.help = true;
+    } else if (word == "--version") {
+      options.version = true;
     } else if (word == "--port") {
       if (i + 1 >= words.size() || words[i + 1].empty()) {
         error = "--port needs a device, e.g. --port /dev/ttyUSB0";
@@ -19,9 +21,21 @@ std::optional<GuiOptions> ParseGuiOptions(const std::vector<std::string>& words,
       options.ports.push_back(words[++i]);
     } else if (word.rfind("--port=", 0) == 0 && word.size() > 7) {
       options.ports.push_back(word.substr(7));
-    } else {
+    } else if (word == "--") {
+      // Everything after it is a file name, even when it starts with "-".
+      if (i + 2 != words.size()) {
+        error = "-- is followed by one table file";
+        return std::nullopt;
+      }
+      options.file = words[++i];
+    } else if (word.empty() || word[0] == '-') {
       error = "unknown argument: " + word;
       return std::nullopt;
+    } else if (options.file) {
+      error = "only one table file can be opened: " + *options.file + " and " + word;
+      return std::nullopt;
+    } else {
+      options.file = word;
     }
   }
   if (options.demo && !options.ports.empty()) {

@@ -2,12 +2,14 @@
 // pseudo-terminal, so the whole tool can be tried without hardware.
 
 #include <QMessageBox>
+#include <QSettings>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
 
 #include "app/gui_options.h"
+#include "common/build_info.h"
 #include "common/clock.h"
 #include "link/comm_port.h"
 #include "link/posix_serial_device.h"
@@ -32,10 +34,17 @@ int main(int argc, char** argv) {
     std::fputs(ledsign::gui::kUsage, stdout);
     return 0;
   }
+  if (options->version) {
+    std::printf("%s\n", ledsign::VersionLine("ledsign").c_str());
+    return 0;
+  }
 
   ledsign::GuardedApplication app(argc, argv);
   QApplication::setApplicationName(ledsign::kAppTitle);
+  QApplication::setApplicationVersion(ledsign::ProgramVersion());
   QApplication::setWindowIcon(ledsign::AppIcon());
+  // Ties the windows to the installed desktop entry (its icon, and the .tbl files it opens).
+  QGuiApplication::setDesktopFileName("ledsign");
   try {
     std::unique_ptr<ledsign::sim::PtyModuleServer> demo;
     std::vector<std::string> ports = options->ports;
@@ -54,6 +63,11 @@ int main(int argc, char** argv) {
     ledsign::TfrmAir window(prompter, file_dialogs,
                             ledsign::DeviceAccess{port, clock, enumerator, ports},
                             std::filesystem::current_path().string());
+    // The recent files of the File menu; the program keeps nothing else between runs.
+    QSettings settings("ledsign", "ledsign");
+    window.UseSettings(&settings);
+    if (options->file)
+      window.OpenAtStart(*options->file);
     app.SetPrompter(&prompter);
     window.showMaximized();
     const int status = QApplication::exec();

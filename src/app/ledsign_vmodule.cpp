@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/build_info.h"
 #include "sim/module_options.h"
 #include "sim/pty_module_server.h"
 
@@ -61,6 +62,10 @@ int main(int argc, char** argv) {
   const ModuleOptions& options = *parsed.options;
   if (options.help) {
     std::fputs(kModuleUsage, stdout);
+    return 0;
+  }
+  if (options.show_version) {
+    std::printf("%s\n", ledsign::VersionLine("ledsign-vmodule").c_str());
     return 0;
   }
   try {

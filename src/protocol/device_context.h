@@ -21,6 +21,7 @@ struct PortAttempt {
   std::string path;
   Failure failure = Failure::kNoAnswer;
   std::string os_text;  // for kCannotOpen: the operating system's words
+  int os_error = 0;     // the operating system's error number when the port did not open
 
   friend bool operator==(const PortAttempt&, const PortAttempt&) = default;
 };

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "common/text.h"
+#include "link/port_trouble.h"
 #include "protocol/commands.h"
 #include "protocol/frame.h"
 
@@ -10,7 +11,8 @@ namespace ledsign {
 namespace {
 
 PortAttempt AttemptFromError(const std::string& path, const ECommError& error) {
-  PortAttempt attempt{path, PortAttempt::Failure::kCannotOpen, OsErrorText(error.os_error())};
+  PortAttempt attempt{path, PortAttempt::Failure::kCannotOpen, OsErrorText(error.os_error()),
+                      error.os_error()};
   if (error.code() == CommErrorCode::kOpenFailed) {
     if (error.os_error() == EACCES || error.os_error() == EPERM)
       attempt.failure = PortAttempt::Failure::kPermissionDenied;
@@ -41,6 +43,16 @@ std::vector<std::string> PortsToSearch(DeviceContext& context) {
 
 }  // namespace
 
+bool ProbeOpenPort(DeviceContext& context) {
+  SerialLink& link = context.link();
+  context.port().Purge();
+  link.ClearLinkError();
+  link.set_probe_mode(true);
+  SendCommand(context, 0, 0, kCmdProbe);
+  link.set_probe_mode(false);
+  return !link.link_error();
+}
+
 bool ConnectModule(DeviceContext& context) {
   SerialLink& link = context.link();
   context.last_search().clear();
@@ -48,11 +60,7 @@ bool ConnectModule(DeviceContext& context) {
     context.clock().SleepMs(kPortSettleMs);
     try {
       context.port().Reopen(kModuleBaud, path);
-      context.port().Purge();
-      link.ClearLinkError();
-      link.set_probe_mode(true);
-      SendCommand(context, 0, 0, kCmdProbe);
-      link.set_probe_mode(false);
+      ProbeOpenPort(context);
     } catch (const ECommError& error) {
       // A port that cannot be opened or fails while probed is skipped like a silent one.
       link.set_probe_mode(false);
@@ -76,20 +84,18 @@ std::string NotFoundDetail(const std::vector<PortAttempt>& attempts) {
   std::string detail = "Ports tried:";
   for (const PortAttempt& attempt : attempts) {
     detail += "\n" + attempt.path + ": ";
-    switch (attempt.failure) {
-      case PortAttempt::Failure::kPermissionDenied:
-        detail += "permission denied; add the user to the 'dialout' group (then log in again)";
-        break;
-      case PortAttempt::Failure::kBusy:
-        detail += "busy; another program is using the port";
-        break;
-      case PortAttempt::Failure::kCannotOpen:
-        detail += "cannot be opened: " + attempt.os_text;
-        break;
-      case PortAttempt::Failure::kNoAnswer:
-        detail += "no answer from the module";
-        break;
+    if (attempt.failure == PortAttempt::Failure::kNoAnswer) {
+      detail += "no answer from the module";
+      continue;
     }
+    const PortTrouble trouble =
+        OpenTrouble(CommErrorCode::kOpenFailed, attempt.os_error, attempt.path, {});
+    if (attempt.failure == PortAttempt::Failure::kCannotOpen)
+      detail += "cannot be opened: " + attempt.os_text;
+    else
+      detail += trouble.cause;
+    if (!trouble.fix.empty())
+      detail += "; " + trouble.fix;
   }
   return detail;
 }

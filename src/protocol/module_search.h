@@ -16,6 +16,10 @@ inline constexpr const char* kBoardNotFound = "The target board is not found !";
 // did is in context.last_search()).
 bool ConnectModule(DeviceContext& context);
 
+// The probe of the module search on the port that is open: purge, then the probe frame in probe
+// mode. True when the module acknowledged; a port failure raises ECommError.
+bool ProbeOpenPort(DeviceContext& context);
+
 // One line per port tried and why it failed, for the message's detail text.
 std::string NotFoundDetail(const std::vector<PortAttempt>& attempts);
 

@@ -40,7 +40,8 @@ const char kModuleUsage[] =
     "                     words right, data sum wrong)\n"
     "  --model TEXT|blank, --version TEXT|blank\n"
     "                     identification blocks, up to 12 characters: model name (6), 2 unused,\n"
-    "                     version (4); default \"POCSAGV02.43\"; blank = all 0xFF\n"
+    "                     version (4); default \"POCSAGV02.43\"; blank = all 0xFF; a bare\n"
+    "                     --version at the end prints the program's version instead\n"
     "  --fault KIND@WHEN  KIND: refuse, silent, garbage, short, early-end; WHEN: N (the Nth\n"
     "                     frame), COMMAND or COMMAND#N (probe, erase, write, read, data, 0x10);\n"
     "                     repeatable\n"
@@ -81,6 +82,12 @@ ParsedOptions ParseModuleOptions(const std::vector<std::string>& args) {
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    // "--version" with a text sets the version block; as the last word it asks for the
+    // program's own version.
+    if (arg == "--version" && i + 1 == args.size()) {
+      options.show_version = true;
+      continue;
+    }
     const bool takes_value = arg == "--bank0" || arg == "--bank1" || arg == "--model" ||
                              arg == "--version" || arg == "--fault" || arg == "--link";
     if (takes_value && i + 1 >= args.size())

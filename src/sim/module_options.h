@@ -15,6 +15,7 @@ struct ModuleOptions {
   ServeOptions serve;
   std::string link_path;  // empty: print the device path instead
   bool help = false;
+  bool show_version = false;  // a bare --version at the end: the program's own version
 };
 
 struct ParsedOptions {

@@ -14,6 +14,7 @@
 #include <QStackedLayout>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 #include "protocol/operations.h"
 #include "rules/key_filters.h"
@@ -63,6 +64,7 @@ TfrmAir::TfrmAir(Prompter& prompter, FileDialogs& file_dialogs, DeviceAccess dev
   device_->set_port_list(access_.ports);
   tool_windows_ = std::make_unique<SystemMenuWindows>(*this);
   Connect();
+  BuildExtraMenus();
   Mirror();
 }
 
@@ -206,6 +208,7 @@ void TfrmAir::Mirror() {
     tab->setStyleSheet(selected ? "QLabel { background: #808080; color: white; }" : "");
   }
   setWindowTitle(QString::fromStdString(form_.caption()));
+  MirrorExtraMenus();
   MirrorStatus();
 }
 
@@ -326,6 +329,10 @@ void TfrmAir::showEvent(QShowEvent* event) {
   shown_once_ = true;
   Forward([&] { form_.FormShow(); });
   tool_windows_->PrepareSignCommands();
+  if (start_file_) {
+    const std::string path = *std::exchange(start_file_, std::nullopt);
+    OpenTable(path);
+  }
 }
 
 void TfrmAir::closeEvent(QCloseEvent* event) {
@@ -346,7 +353,7 @@ void TfrmAir::closeEvent(QCloseEvent* event) {
 // --- Menu commands ---------------------------------------------------------------------------
 
 FileDialogRequest TfrmAir::TableFileRequest() const {
-  return {QtFilter(kTableFileFilter), form_.working_directory(), "tbl"};
+  return {QtFilter(kTableFileFilter) + ";;All files (*)", form_.working_directory(), "tbl"};
 }
 
 bool TfrmAir::CommitTyping() {
@@ -361,7 +368,7 @@ void TfrmAir::Open1Click() {
     return;
   const auto path = file_dialogs_.AskOpenFile(TableFileRequest());
   if (path)
-    Forward([&] { form_.OpenFile(*path); });
+    OpenTable(*path);
 }
 
 void TfrmAir::Save1Click() {
@@ -374,8 +381,14 @@ void TfrmAir::SaveAs1Click() {
   if (EntryBlocked("SaveAs1") || !CommitTyping())
     return;
   const auto path = file_dialogs_.AskSaveFile(TableFileRequest());
-  if (path)
-    Forward([&] { form_.SaveAs(*path); });
+  if (!path)
+    return;
+  bool saved = false;
+  Forward([&] { saved = form_.SaveAs(*path); });
+  if (saved) {
+    recent_files_.Add(*path);
+    RebuildRecentMenu();
+  }
 }
 
 void TfrmAir::RunDeviceOperation(const std::function<void()>& operation) {

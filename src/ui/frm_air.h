@@ -4,8 +4,10 @@
 // commands with file dialogs and the device operations through its DeviceHooks.
 
 #include <QMainWindow>
+#include <QSettings>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "protocol/device_context.h"
 #include "ui/file_dialogs.h"
 #include "ui/main_window_widgets.h"
+#include "ui/recent_files.h"
 
 namespace ledsign {
 
@@ -57,6 +60,15 @@ class TfrmAir : public QMainWindow {
   void CheckFirmware1Click();
   void AdminMode2Click();
   void LEDSignCommand1Click();
+  // Help > About: version, build and licence.
+  void About1Click();
+
+  // Opens `path` once the start-up sequence has run (default.tbl included), as File > Open
+  // would; call before the window is first shown.
+  void OpenAtStart(std::string path) { start_file_ = std::move(path); }
+  // Where the recent files of the File menu are kept; without settings they last for this run.
+  void UseSettings(QSettings* settings);
+  const RecentFiles& recent_files() const { return recent_files_; }
 
   // While true, every entry that starts a device operation or replaces or saves the image is
   // disabled, and closing waits for the end.
@@ -90,6 +102,12 @@ class TfrmAir : public QMainWindow {
   bool CommitTyping();
   bool EntryBlocked(const std::string& name) const;
   FileDialogRequest TableFileRequest() const;
+  // The File menu's recent files and the Help menu, beside the window's own menus.
+  void BuildExtraMenus();
+  void RebuildRecentMenu();
+  void MirrorExtraMenus();
+  // File > Open of a known path; the recent files follow the outcome.
+  bool OpenTable(const std::string& path);
 
   Prompter& prompter_;
   FileDialogs& file_dialogs_;
@@ -105,6 +123,9 @@ class TfrmAir : public QMainWindow {
   bool write1_enabled_ = true;
   bool operation_running_ = false;
   bool close_pending_ = false;
+  std::optional<std::string> start_file_;
+  RecentFiles recent_files_;
+  QMenu* recent_menu_ = nullptr;
 };
 
 }  // namespace ledsign

@@ -131,7 +131,7 @@ class MainWindowTest : public QObject {
     f.dialogs.save_answer = saved;
     f.Action("SaveAs1")->trigger();
     QCOMPARE(f.dialogs.requests.size(), 1u);
-    QCOMPARE(f.dialogs.requests[0].filter, std::string("Text files (*.tbl)"));
+    QCOMPARE(f.dialogs.requests[0].filter, std::string("Text files (*.tbl);;All files (*)"));
     QCOMPARE(f.dialogs.requests[0].default_suffix, std::string("tbl"));
     QCOMPARE(f.dialogs.requests[0].directory, f.dir.path().toStdString());
     QCOMPARE(std::filesystem::file_size(saved), 4096u);

@@ -44,7 +44,8 @@ TEST_F(ModuleSearch, NotFoundNamesEachPortAndWhyItFailed) {
   EXPECT_EQ(hooks.messages, std::vector<Message>{PlainMessage("The target board is not found !")});
   ASSERT_EQ(hooks.details.size(), 1u);
   const std::string& detail = hooks.details[0];
-  EXPECT_NE(detail.find("/dev/ttyUSB7: permission denied; add the user to the 'dialout' group"),
+  EXPECT_NE(detail.find("/dev/ttyUSB7: permission denied; add the user to the 'dialout' group: "
+                        "sudo usermod -aG dialout $USER, then log out and in again"),
             std::string::npos)
       << detail;
   EXPECT_NE(detail.find("/dev/ttyUSB8: busy"), std::string::npos) << detail;

@@ -99,6 +99,18 @@ TEST(ModuleOptions, BanksFromTableFilesAreSealedAsTheyStand) {
   EXPECT_FALSE(ConfigImage::Intact(*damaged.options->setup.banks[0]));
 }
 
+TEST(ModuleOptions, VersionWithATextSetsTheBlockAndAloneAtTheEndAsksForTheProgramsVersion) {
+  const auto block = ParseModuleOptions({"--version", "POCSAGV01.10", "--pace"});
+  ASSERT_TRUE(block.options) << block.error;
+  EXPECT_EQ(block.options->setup.version, "POCSAGV01.10");
+  EXPECT_FALSE(block.options->show_version);
+
+  const auto own = ParseModuleOptions({"--pace", "--version"});
+  ASSERT_TRUE(own.options) << own.error;
+  EXPECT_TRUE(own.options->show_version);
+  EXPECT_EQ(own.options->setup.version, "POCSAGV02.43");
+}
+
 TEST(ModuleOptions, BadArgumentsAreNamed) {
   testing::TempDir dir;
   const std::string short_file = dir.File("short.tbl");
