@@ -77,10 +77,21 @@ class MainForm {
   KeyVerdict KeyPress(char ch);
   // The focused edit box's text after a key went in, then its key-up rule.
   void KeyUp(std::string_view text);
-  // KeyPress, then the character appended to the text (within the box's length) and KeyUp.
-  // Returns the filter's verdict; a character beyond the length is dropped as a real box does.
+  // KeyPress, then the character put in at the box's cursor (replacing its selection; within the
+  // box's length, or into the fields of a masked box) and KeyUp. Returns the filter's verdict; a
+  // character beyond the length is dropped as a real box does.
   KeyVerdict Type(char ch);
-  // Sets an edit box's text as typed, without any rule (masked boxes, the window's own edits).
+  // Text pasted or dropped into the focused box: each character through the box's key filter
+  // (each message shown once), line breaks left out, what passes put in at the cursor as typed
+  // characters are, then the key-up rule once.
+  void Paste(std::string_view text);
+  // The Delete key in the focused box: the selection or the character at the cursor goes (a
+  // masked box blanks it and keeps its shape), then the key-up rule.
+  void DeleteKey();
+  // Where the cursor and selection of an edit box are (the window tells before an edit).
+  void SetCursor(std::string_view name, int cursor, int selected);
+  // Sets an edit box's text as typed, without any rule (the window's own edits). A masked box
+  // takes it in its fields.
   void SetText(std::string_view name, std::string_view text);
   // The user picks a list item: the index, then the list's click rule.
   void SelectItem(std::string_view name, int index);
@@ -154,6 +165,9 @@ class MainForm {
   void RunExit(const std::string& name);
   void RunEnter(const std::string& name);
   void RunClick(const std::string& name);
+  void RunKeyUp(const std::string& name);
+  // Puts `typed` (characters that passed the key filter) into the box at its cursor.
+  void InsertTyped(Control& box, std::string_view typed);
   // Shows the rule's message, redisplays, and keeps the focus in `name` when asked.
   void Apply(const RuleResult& result, const std::string& name);
   void ShowStored(const std::string& name);

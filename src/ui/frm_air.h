@@ -4,6 +4,7 @@
 // commands with file dialogs and the device operations through its DeviceHooks.
 
 #include <QMainWindow>
+#include <QString>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,8 @@
 #include "protocol/device_context.h"
 #include "ui/file_dialogs.h"
 #include "ui/main_window_widgets.h"
+
+class QLineEdit;
 
 namespace ledsign {
 
@@ -83,6 +86,12 @@ class TfrmAir : public QMainWindow {
   void SyncFocus();
   void Connect();
   bool EditKeyPress(const std::string& name, QObject* watched, QEvent* event);
+  // An edit the form makes at the box's cursor and selection (entering the box first when the
+  // form's focus is elsewhere); the box's cursor then goes where the form put it.
+  void EditAtCursor(const std::string& name, QLineEdit& edit,
+                    const std::function<void()>& edit_call);
+  // Pasted, dropped or composed text, `at` the drop position or -1: through the form as typed.
+  void InsertTypedText(const std::string& name, QLineEdit& edit, const QString& text, int at);
   void FocusEntered(const std::string& name, QEvent* event);
   void BackgroundMouseMove(QObject* watched, QEvent* event);
   // Commits the box being edited (as moving the mouse off it would) before the image is saved or

@@ -5,9 +5,11 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -123,6 +125,68 @@ class MainWindowTest : public QObject {
     QCOMPARE(f.prompter.shown[0].text, std::string("Please insert a numeric !"));
     QCOMPARE(f.prompter.shown[0].caption, std::string("RXM"));
     QCOMPARE(f.prompter.shown[0].icon, Icon::Exclamation);
+  }
+
+  void MaskedBoxesFillTheirFieldsFromTypedDigits() {
+    Fixture f;
+    auto* header = f.Find<QLineEdit>("edtHeader0");
+    auto* fc = f.Find<QLineEdit>("edtFC0");
+    QCOMPARE(fc->text(), QString("77;10;00;00"));
+    Enter(header);
+    QTest::keyClicks(header, "0d0a;41");
+    QVERIFY(header->text().startsWith("0D;0A;41;  ;"));
+    QCOMPARE(header->text().size(), 89);
+    Enter(fc);
+    QTest::keyClicks(fc, "0d0a41");
+    QCOMPARE(fc->text(), QString("0D;0A;41;  "));
+    // Delete blanks the field under the cursor; nothing moves.
+    fc->setCursorPosition(3);
+    QTest::keyClick(fc, Qt::Key_Delete);
+    QTest::keyClick(fc, Qt::Key_Backspace);
+    QCOMPARE(fc->text(), QString("0D; A;41;  "));
+    QTest::keyClick(fc, Qt::Key_Left);
+    QTest::keyClicks(fc, "e");
+    QCOMPARE(fc->text(), QString("0D;EA;41;  "));
+    QCOMPARE(fc->cursorPosition(), 4);
+
+    f.dialogs.save_answer = f.Path("fields.tbl");
+    f.Action("SaveAs1")->trigger();
+    const auto& image = f.window->form().image();
+    QCOMPARE(image.header_len(0), 3);
+    QCOMPARE(image.header(0, 2), 0x41);
+    QCOMPARE(image.fun_code(0, 0), 0x0D);
+    QCOMPARE(image.fun_code(0, 1), 0xEA);
+    QCOMPARE(image.fun_code(0, 3), 0x00);
+  }
+
+  void PasteAndDropGoThroughTheKeyFiltersAndLimits() {
+    Fixture f;
+    auto* read_pass = f.Find<QLineEdit>("edtReadPass");
+    Enter(read_pass);
+    QGuiApplication::clipboard()->setText("ab12");
+    QTest::keySequence(read_pass, QKeySequence::Paste);
+    QCOMPARE(read_pass->text(), QString("12"));
+    QCOMPARE(f.prompter.shown.size(), 1u);  // one message for the paste
+    QCOMPARE(f.prompter.shown[0].text, std::string("Please insert a numeric !"));
+
+    auto* capcode = f.Find<QLineEdit>("Edit2");
+    Enter(capcode);
+    QCOMPARE(f.window->form().image().read_password(), std::string("12"));
+    QGuiApplication::clipboard()->setText("17654321");
+    QTest::keySequence(capcode, QKeySequence::Paste);
+    QCOMPARE(capcode->text(), QString("1765432"));  // the box takes seven characters
+
+    // A drop onto a box enters it and goes in as typed.
+    auto* trailer = f.Find<QLineEdit>("edtTrailer1");
+    QMimeData dropped;
+    dropped.setText("0d x0a");
+    QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(trailer, &enter);
+    QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(trailer, &drop);
+    QCOMPARE(f.window->form().focused(), std::string("edtTrailer1"));
+    QVERIFY(trailer->text().startsWith("0D;0A;  ;"));
+    QCOMPARE(f.window->form().image().capcode(1), 1765432u);
   }
 
   void SaveAsThenOpenGoThroughTheFileDialogs() {

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "form/main_form.h"
+#include "form/masked_field.h"
 #include "support/files.h"
 #include "support/hex.h"
 #include "support/recording_prompter.h"
@@ -142,7 +143,7 @@ TEST(Files, SaveAndOpenGiveBackTheSameBytes) {
   auto expected = saved;
   expected[3] = 25;  // opening a file sets 19200 baud
   EXPECT_EQ(ReadFileBytes(dir.File("b.tbl")), expected);
-  EXPECT_EQ(form.control("edtHeader1").text, "20;3A;");
+  EXPECT_EQ(form.control("edtHeader1").text, MaskedText("20;3A", 30));
 }
 
 }  // namespace
