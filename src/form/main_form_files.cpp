@@ -32,11 +32,12 @@ bool MainForm::Open() {
 }
 
 bool MainForm::OpenFile(const std::string& path) {
-  current_file_ = path;  // stays even when the file is refused
+  // A refused file never becomes the current one: Save would otherwise write over it.
   if (const auto problem = LoadTableFile(path, image_)) {
     prompter_.Show(*problem);
     return false;
   }
+  current_file_ = path;
   Refresh();
   caption_ = CaptionWithFileName(caption_, path);
   return true;
@@ -47,7 +48,6 @@ bool MainForm::Save() {
 }
 
 bool MainForm::SaveAs(const std::string& path) {
-  current_file_ = path;
   // The function-bit texts are packed into the bytes that go to the file; the image takes them
   // only once the file could be written, so a save that fails leaves the image as it was. Texts
   // that cannot be packed are reported and nothing is written, so a file never holds half of an
@@ -62,6 +62,7 @@ bool MainForm::SaveAs(const std::string& path) {
     return false;
   }
   image_ = packed;
+  current_file_ = path;  // only a file that holds the image becomes the current one
   caption_ = CaptionWithFileName(caption_, path);
   return true;
 }
