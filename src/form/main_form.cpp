@@ -32,6 +32,7 @@ MainForm::MainForm(Prompter& prompter, std::string working_directory)
 
   SetProgress(progress_max_, 0);
   image_.StartupStamp();
+  MarkUnmodified();
 }
 
 void MainForm::SetNewFirmware(bool new_firmware) {

@@ -52,7 +52,8 @@ class MainForm {
   double prescaler() const { return prescaler_; }
   const std::string& working_directory() const { return working_directory_; }
   const std::string& current_file() const { return current_file_; }
-  const std::string& caption() const { return caption_; }
+  // The window's caption: "*" before its file part while the image holds unsaved changes.
+  std::string caption() const;
   void SetStatusText(const std::string& text);
   void SetProgress(int maximum, int position);
   int progress_max() const { return progress_max_; }
@@ -113,6 +114,22 @@ class MainForm {
   bool SaveAs(const std::string& path);
   // The function-bit texts back into the selected profile (before Save, Write and Verify).
   std::optional<Message> PackSelectedProfile();
+
+  // --- Unsaved changes --------------------------------------------------------------------
+  // The image's bytes as a save would write them: the function-bit texts packed in.
+  ImageBytes EditedBytes() const;
+  // Whether those bytes differ from the file or module the image came from. The checksum does
+  // not count: only sealing the image for the module sets it.
+  bool Modified() const;
+  // The image as it stands is what its file or module holds (after a load, a read, a save).
+  void MarkUnmodified();
+  // Bytes a device operation changed on its own since `before` (firmware fields, re-encoded
+  // frequency words) are the module's doing, not the user's: they count as unchanged.
+  void KeepChangesSince(const ImageBytes& before);
+  // Before the image is replaced or the window closes. With changes, asks "Save changes?": Save
+  // saves to the current table file (false when that fails), Discard lets them go, Cancel
+  // keeps them (false). True at once when nothing changed.
+  bool ConfirmDiscardChanges();
 
   // --- Handlers ---------------------------------------------------------------------------
   void cboDftClick();
@@ -191,6 +208,7 @@ class MainForm {
   std::string working_directory_;
   std::string current_file_;
   std::string caption_;
+  ImageBytes baseline_{};
   std::string focused_ = kInputSink;
   int progress_max_ = 100;
   int progress_position_ = 0;

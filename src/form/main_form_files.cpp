@@ -20,6 +20,7 @@ void MainForm::FormShow() {
   } else {
     StartWithoutTable();
   }
+  MarkUnmodified();  // what the start made of the image is no change of the user's
 }
 
 void MainForm::StartWithoutTable() {
@@ -40,6 +41,7 @@ bool MainForm::OpenFile(const std::string& path) {
   current_file_ = path;
   Refresh();
   caption_ = CaptionWithFileName(caption_, path);
+  MarkUnmodified();
   return true;
 }
 
@@ -64,6 +66,7 @@ bool MainForm::SaveAs(const std::string& path) {
   image_ = packed;
   current_file_ = path;  // only a file that holds the image becomes the current one
   caption_ = CaptionWithFileName(caption_, path);
+  MarkUnmodified();
   return true;
 }
 

@@ -381,6 +381,10 @@ void TfrmAir::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  if (!CommitTyping() || !ConfirmDiscardChanges()) {
+    event->ignore();
+    return;
+  }
   try {
     access_.port.Close();
   } catch (const ECommError&) {
@@ -401,8 +405,14 @@ bool TfrmAir::CommitTyping() {
   return form_.focused() == kInputSink;
 }
 
+bool TfrmAir::ConfirmDiscardChanges() {
+  bool go_on = false;
+  Forward([&] { go_on = form_.ConfirmDiscardChanges(); });
+  return go_on;
+}
+
 void TfrmAir::Open1Click() {
-  if (EntryBlocked("Open1"))
+  if (EntryBlocked("Open1") || !CommitTyping() || !ConfirmDiscardChanges())
     return;
   const auto path = file_dialogs_.AskOpenFile(TableFileRequest());
   if (path)
@@ -426,6 +436,9 @@ void TfrmAir::SaveAs1Click() {
 void TfrmAir::RunDeviceOperation(const std::function<void()>& operation) {
   if (operation_running_ || device_->busy())
     return;
+  // What the operation does to the image on its own (identification, re-encoded words, the
+  // sealed checksum) is no change of the user's.
+  const ImageBytes before = form_.EditedBytes();
   {
     FlagScope scope(operation_running_);
     Mirror();
@@ -437,18 +450,24 @@ void TfrmAir::RunDeviceOperation(const std::function<void()>& operation) {
       } catch (const ECommError&) {
       }
       operation_running_ = false;
+      form_.KeepChangesSince(before);
       Mirror();
       throw;
     }
   }
+  form_.KeepChangesSince(before);
   Mirror();
   if (close_pending_)
     QTimer::singleShot(0, this, &QWidget::close);
 }
 
 void TfrmAir::Read1Click() {
-  if (!EntryBlocked("Read1"))
-    RunDeviceOperation([this] { ReadModule(*device_, form_.image()); });
+  if (EntryBlocked("Read1") || !CommitTyping() || !ConfirmDiscardChanges())
+    return;
+  RunDeviceOperation([this] {
+    if (ReadModule(*device_, form_.image()) == Outcome::kSuccess)
+      form_.MarkUnmodified();
+  });
 }
 
 void TfrmAir::Write1Click() {

@@ -97,6 +97,8 @@ class TfrmAir : public QMainWindow {
   // Commits the box being edited (as moving the mouse off it would) before the image is saved or
   // sent; false when its exit rule refused the text and kept the focus.
   bool CommitTyping();
+  // "Save changes?" when the image holds unsaved changes; false when the user keeps them.
+  bool ConfirmDiscardChanges();
   bool EntryBlocked(const std::string& name) const;
   FileDialogRequest TableFileRequest() const;
 

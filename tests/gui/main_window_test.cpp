@@ -20,6 +20,7 @@
 #include "fakes.h"
 #include "main_window_fixture.h"
 #include "sim/pty_module_server.h"
+#include "support/files.h"
 
 using namespace ledsign;
 using ledsign::testing::FakeFileDialogs;
@@ -206,15 +207,43 @@ class MainWindowTest : public QObject {
     Enter(edit);
     QTest::keyClicks(edit, "1111111");
     QTest::keyClick(edit, Qt::Key_Return);
+    QVERIFY(f.window->windowTitle().endsWith(" - *[" + QString::fromStdString(saved) + "]"));
     f.dialogs.open_answer = saved;
+    f.prompter.save_choices = {SaveChoice::Discard};
     f.Action("Open1")->trigger();
+    QCOMPARE(f.prompter.asked.size(), 1u);
     QCOMPARE(edit->text(), QString("1234567"));
+    QVERIFY(!f.window->windowTitle().contains('*'));
 
     // Save writes the current file without asking.
     std::filesystem::remove(saved);
     f.Action("Save1")->trigger();
     QCOMPARE(f.dialogs.requests.size(), 2u);
     QVERIFY(std::filesystem::exists(saved));
+  }
+
+  void UnsavedChangesAreAskedAboutBeforeTheyWouldBeLost() {
+    Fixture f;
+    QVERIFY(!f.window->windowTitle().contains('*'));
+    auto* slc = f.Find<QLineEdit>("edtSLC");
+    Enter(slc);
+    QTest::keyClicks(slc, "12");  // not yet committed: the question commits it first
+    f.prompter.save_choices = {SaveChoice::Cancel, SaveChoice::Cancel, SaveChoice::Cancel};
+    f.Action("Read1")->trigger();
+    QVERIFY(f.prompter.shown.empty());  // no module search: it would have told of no module
+    QCOMPARE(f.prompter.asked.size(), 1u);
+    QCOMPARE(f.prompter.asked[0].text, std::string("Save changes?"));
+    QVERIFY(f.window->windowTitle().endsWith(" *"));
+    f.Action("Open1")->trigger();
+    QVERIFY(f.dialogs.requests.empty());
+    f.window->close();
+    QVERIFY(f.window->isVisible());
+    QCOMPARE(f.prompter.asked.size(), 3u);
+
+    f.prompter.save_choices = {SaveChoice::Save};
+    f.window->close();
+    QVERIFY(!f.window->isVisible());
+    QCOMPARE(ledsign::testing::ReadFileBytes(f.Path("default.tbl"))[404], 12);
   }
 
   void DefaultTableIsLoadedAtStart() {
@@ -262,6 +291,8 @@ class MainWindowTest : public QObject {
       QVERIFY(f.window->isVisible());
     });
     probe.start(5);
+    // The close asked for during the transfer, and the Read below, go over the typed capcodes.
+    f.prompter.save_choices = {SaveChoice::Discard, SaveChoice::Discard};
     // Write through its menu entry (the entry F4 triggers; a key event would depend on which
     // window the platform has made active), committing the typed capcode first.
     f.Action("Write1")->trigger();
@@ -280,6 +311,11 @@ class MainWindowTest : public QObject {
     f.Action("Read1")->trigger();
     QCOMPARE(edit->text(), QString("1765432"));
     QCOMPARE(f.Find<QLabel>("StatusText")->text(), QString(" Ready"));
+    QCOMPARE(f.prompter.asked.size(), 2u);
+    QVERIFY(!f.window->windowTitle().contains('*'));  // the image is the module's
+    f.Action("Write1")->trigger();
+    QCOMPARE(f.prompter.shown.back().text, std::string("Transmit Success!"));
+    QVERIFY(!f.window->windowTitle().contains('*'));  // what Write stamps is no change
 
     f.Action("Verify1")->trigger();
     QCOMPARE(f.prompter.shown.back().text, std::string("Verify Success!"));
