@@ -3,12 +3,10 @@
 namespace ledsign::cli {
 
 CliDeviceHooks::CliDeviceHooks(MainForm& form, TerminalPrompter& prompter,
-                               std::optional<std::string> read_password, std::FILE* err,
-                               std::FILE* progress)
+                               std::optional<std::string> read_password, std::FILE* progress)
     : form_(form),
       prompter_(prompter),
       read_password_(std::move(read_password)),
-      err_(err),
       progress_(progress) {}
 
 void CliDeviceHooks::SetStatus(const std::string& text) {
@@ -53,9 +51,8 @@ void CliDeviceHooks::ShowMessage(const Message& message) {
 }
 
 void CliDeviceHooks::ShowDetailedMessage(const Message& message, const std::string& detail) {
-  ShowMessage(message);
-  std::fprintf(err_, "%s\n", detail.c_str());
-  std::fflush(err_);
+  EndProgressLine();
+  prompter_.ShowWithCause(message, detail);
 }
 
 bool CliDeviceHooks::AskYesNo(const Message& question) {

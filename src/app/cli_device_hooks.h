@@ -18,7 +18,7 @@ class CliDeviceHooks : public DeviceHooks {
   // `read_password` answers the read-password box; without it the box is asked on a terminal
   // (hidden echo), else cancelled. `progress` is where the progress line goes, or null.
   CliDeviceHooks(MainForm& form, TerminalPrompter& prompter,
-                 std::optional<std::string> read_password, std::FILE* err, std::FILE* progress);
+                 std::optional<std::string> read_password, std::FILE* progress);
 
   void SetStatus(const std::string& text) override;
   void SetProgressMax(int maximum) override;
@@ -34,7 +34,7 @@ class CliDeviceHooks : public DeviceHooks {
   void EnableWrite1(bool enabled) override { write1_enabled_ = enabled; }
   // The form shows or hides cboBandWidth and Label92 together with the firmware flag.
   void ShowBandwidthControls(bool) override {}
-  void RunFrequencyExitRule() override { form_.edtFreqExit(); }
+  bool RunFrequencyExitRule() override { return form_.edtFreqExit(); }
   void Refresh() override { form_.Refresh(); }
   void SetNewFirmware(bool is_new) override { form_.SetNewFirmware(is_new); }
   std::optional<Message> PackSelectedProfile() override { return form_.PackSelectedProfile(); }
@@ -49,7 +49,6 @@ class CliDeviceHooks : public DeviceHooks {
   MainForm& form_;
   TerminalPrompter& prompter_;
   std::optional<std::string> read_password_;
-  std::FILE* err_;
   std::FILE* progress_;
   bool progress_drawn_ = false;
   bool write1_enabled_ = true;

@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,11 +17,29 @@ namespace {
 
 void PrintUsage(std::FILE* to) {
   std::fprintf(to,
-               "usage: ledsign-cli [--port DEVICE]... [--yes|--no] [--read-password TEXT] "
-               "COMMAND [ARGS]\n");
+               "usage: ledsign-cli [--port DEVICE]... [--yes|--no]\n"
+               "                   [--read-password TEXT | --read-password-file FILE] "
+               "COMMAND [ARGS]\n"
+               "  The module's read password, when it has one, comes from --read-password,\n"
+               "  the first line of --read-password-file, or LEDSIGN_READ_PASSWORD in the\n"
+               "  environment; else it is asked on a terminal. A password given on the command\n"
+               "  line is visible to the other users of the machine.\n");
   for (const auto& command : ledsign::cli::Commands()) {
     std::fprintf(to, "  %s %s\n      %s\n", command.name, command.usage, command.summary);
   }
+}
+
+// Output that could not be written (a full disk, a closed pipe) is a failure even when the
+// command itself succeeded: the caller would otherwise take a cut result for a whole one.
+int WithOutputChecked(int exit_status) {
+  errno = 0;
+  const bool flushed = std::fflush(stdout) == 0;
+  const int error = errno;
+  if (flushed && std::ferror(stdout) == 0)
+    return exit_status;
+  std::fprintf(stderr, "ledsign-cli: the output could not be written: %s\n",
+               error != 0 ? std::strerror(error) : "write error");
+  return exit_status == ledsign::cli::kExitOk ? ledsign::cli::kExitFailed : exit_status;
 }
 
 std::string CurrentDirectory() {
@@ -35,26 +56,32 @@ int main(int argc, char** argv) {
   const std::vector<std::string> words(argv + 1, argv + argc);
   if (words.size() == 1 && (words[0] == "--help" || words[0] == "help")) {
     PrintUsage(stdout);
-    return kExitOk;
+    return WithOutputChecked(kExitOk);
   }
   std::string error;
-  const auto line = ParseCommandLine(words, error);
+  auto line = ParseCommandLine(words, error);
   if (!line) {
     std::fprintf(stderr, "ledsign-cli: %s\n", error.c_str());
     PrintUsage(stderr);
     return kExitUsage;
   }
+  if (!ResolveReadPassword(line->options, std::getenv("LEDSIGN_READ_PASSWORD"), error)) {
+    std::fprintf(stderr, "ledsign-cli: %s\n", error.c_str());
+    return kExitUsage;
+  }
   for (const auto& command : Commands()) {
     if (line->command != command.name)
       continue;
-    TerminalPrompter prompter(stdout, stdin, line->options.answer);
+    TerminalPrompter prompter(stdout, stderr, stdin, line->options.answer);
     CommandContext context{line->options, line->args, prompter, stdout, stderr, CurrentDirectory()};
+    int status = kExitFailed;
     try {
-      return command.run(context);
+      status = command.run(context);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "ledsign-cli: %s\n", e.what());
-      return kExitFailed;
     }
+    prompter.Finish(status);
+    return WithOutputChecked(status);
   }
   std::fprintf(stderr, "ledsign-cli: unknown command %s\n", line->command.c_str());
   PrintUsage(stderr);

@@ -1,5 +1,7 @@
 #include "app/cli_options.h"
 
+#include "common/regular_file.h"
+
 namespace ledsign::cli {
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& words,
@@ -19,12 +21,23 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& word
       const auto device = value_of(word);
       if (!device)
         return std::nullopt;
+      if (device->empty()) {
+        error = "--port needs a device name, not an empty text";
+        return std::nullopt;
+      }
       line.options.ports.push_back(*device);
-    } else if (word == "--read-password") {
+    } else if (word == "--read-password" || word == "--read-password-file") {
       const auto text = value_of(word);
       if (!text)
         return std::nullopt;
-      line.options.read_password = *text;
+      if (line.options.read_password || line.options.read_password_file) {
+        error = "give the read password once: --read-password or --read-password-file";
+        return std::nullopt;
+      }
+      if (word == "--read-password")
+        line.options.read_password = *text;
+      else
+        line.options.read_password_file = *text;
     } else if (word == "--yes" || word == "--no") {
       const bool yes = word == "--yes";
       if (line.options.answer && *line.options.answer != yes) {
@@ -46,6 +59,26 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& word
   line.command = words[i];
   line.args.assign(words.begin() + static_cast<long>(i) + 1, words.end());
   return line;
+}
+
+bool ResolveReadPassword(GlobalOptions& options, const char* environment_value,
+                         std::string& error) {
+  if (options.read_password_file) {
+    const std::string& path = *options.read_password_file;
+    std::string bytes;
+    // A password file holds one short line; anything large is not one.
+    if (const int failure = ReadRegularFile(path, 4096, bytes)) {
+      error = "--read-password-file " + path + ": " + FileErrorText(failure);
+      return false;
+    }
+    std::string password = bytes.substr(0, bytes.find('\n'));
+    if (!password.empty() && password.back() == '\r')
+      password.pop_back();
+    options.read_password = password;
+  } else if (!options.read_password && environment_value != nullptr) {
+    options.read_password = std::string(environment_value);
+  }
+  return true;
 }
 
 }  // namespace ledsign::cli

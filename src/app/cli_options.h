@@ -13,9 +13,12 @@ inline constexpr int kExitFailed = 1;  // the operation failed or was refused
 inline constexpr int kExitUsage = 2;   // usage error or rejected input
 
 struct GlobalOptions {
-  std::vector<std::string> ports;            // --port DEVICE, in the order given
-  std::optional<bool> answer;                // --yes / --no
-  std::optional<std::string> read_password;  // --read-password TEXT
+  std::vector<std::string> ports;  // --port DEVICE, in the order given
+  std::optional<bool> answer;      // --yes / --no
+  // --read-password TEXT, else the first line of --read-password-file FILE, else the
+  // environment's LEDSIGN_READ_PASSWORD (see ResolveReadPassword).
+  std::optional<std::string> read_password;
+  std::optional<std::string> read_password_file;
 };
 
 struct CommandLine {
@@ -28,5 +31,11 @@ struct CommandLine {
 // line is malformed.
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& words,
                                             std::string& error);
+
+// A password on the command line is visible to every user of the machine (ps), so it can also
+// come from a file or the environment. Fills `options.read_password` from --read-password-file,
+// or, when no option gave one, from `environment_value` (LEDSIGN_READ_PASSWORD; null when unset).
+// False with `error` set when the file cannot be read.
+bool ResolveReadPassword(GlobalOptions& options, const char* environment_value, std::string& error);
 
 }  // namespace ledsign::cli

@@ -4,20 +4,51 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "app/command.h"
 #include "app/device_session.h"
+#include "form/image_differences.h"
+#include "image/image_layout.h"
 #include "protocol/operations.h"
 
 namespace ledsign::cli {
 namespace {
 
+// A frequency the rule refuses is the file's fault, not the module's: the same message and status
+// as when edit is given that frequency, so a script knows another try will not help.
 int ExitStatusOf(Outcome outcome) {
-  return outcome == Outcome::kSuccess ? kExitOk : kExitFailed;
+  switch (outcome) {
+    case Outcome::kSuccess:
+      return kExitOk;
+    case Outcome::kRejected:
+      return kExitUsage;
+    default:
+      return kExitFailed;
+  }
+}
+
+std::string Quoted(const std::string& value) {
+  return "\"" + value + "\"";
 }
 
 bool Exists(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0;
+}
+
+// Opens the file to be written or verified. Each command starts afresh, without the firmware flag
+// a window keeps from the last module it read: a file that a read of an old-firmware module
+// saved (old_firmware 1) holds the old word format and is shown as the window shows it after
+// that read, so that the frequency written is the one the file holds.
+bool OpenForModule(MainForm& form, const std::string& path) {
+  if (!form.OpenFile(path))
+    return false;
+  if (form.image().old_firmware() == 1) {
+    form.SetNewFirmware(false);
+    form.Refresh();
+  }
+  return true;
 }
 
 }  // namespace
@@ -47,18 +78,37 @@ int RunWrite(CommandContext& context) {
   if (context.args.size() != 1)
     return UsageError(context, "usage: write FILE.tbl");
   DeviceSession session(context);
-  if (!session.form().OpenFile(context.args[0]))
+  if (!OpenForModule(session.form(), context.args[0]))
     return kExitFailed;
   return ExitStatusOf(WriteModule(session.context(), session.form().image()));
 }
 
+// Verify compares the module with what write would have written into it from the same file, so
+// that write followed by verify passes on every module; when they differ, the fields the window
+// would show differently follow the message.
 int RunVerify(CommandContext& context) {
   if (context.args.size() != 1)
     return UsageError(context, "usage: verify FILE.tbl");
   DeviceSession session(context);
-  if (!session.form().OpenFile(context.args[0]))
+  MainForm& form = session.form();
+  if (!OpenForModule(form, context.args[0]))
     return kExitFailed;
-  return ExitStatusOf(VerifyModule(session.context(), session.form().image()));
+  std::vector<std::uint8_t> module_bytes;
+  const Outcome outcome =
+      VerifyModule(session.context(), form.image(),
+                   VerifyOptions{.as_written = true, .module_bytes = &module_bytes});
+  if (outcome == Outcome::kFailed && module_bytes.size() == layout::kChecksum) {
+    ImageBytes bytes = form.image().Dump();  // keeps the checksum bytes, which are not compared
+    std::copy(module_bytes.begin(), module_bytes.end(), bytes.begin());
+    ConfigImage module;
+    module.Load(bytes);
+    std::string lines;
+    for (const FieldDifference& d : ImageDifferences(form.image(), module, form.new_firmware()))
+      lines +=
+          "  " + d.field + ": " + Quoted(d.a) + " in the file, " + Quoted(d.b) + " in the module\n";
+    context.prompter.ShowDetail(lines);
+  }
+  return ExitStatusOf(outcome);
 }
 
 }  // namespace ledsign::cli

@@ -5,6 +5,7 @@
 // rejected: nothing is saved.
 
 #include "app/command.h"
+#include "common/codepage.h"
 #include "common/text.h"
 #include "form/main_form.h"
 #include "form/masked_field.h"
@@ -72,14 +73,29 @@ Outcome Refused(std::string why) {
 Outcome TypeIntoEdit(MainForm& form, const TerminalPrompter& prompter, const Control& c,
                      const std::string& value) {
   const int shown_before = prompter.shown();
-  if (c.max_length > 0 && static_cast<int>(value.size()) > c.max_length)
+  // The limit is the box's, in characters: "１２３" is three of them, not nine bytes.
+  const auto characters = DecodeUtf8(value);
+  if (!characters)
+    return Refused(c.name + ": the text is not valid UTF-8");
+  if (c.max_length > 0 && static_cast<int>(characters->size()) > c.max_length)
     return Refused(Format("%s holds at most %d characters", c.name.c_str(), c.max_length));
+  // The window holds its texts in Windows-1252, one byte per character, as they are typed.
+  const EncodedText typed = EncodeText(*characters, CodePage::Windows1252);
+  if (typed.unmappable)
+    return Refused(UnmappableCharacterText(*typed.unmappable, CodePage::Windows1252));
   form.Focus(c.name);
-  for (const char ch : value) {
+  // An empty value is a box the user emptied (as with Backspace), not one merely passed through:
+  // "edtReadPass=" clears the read password.
+  if (value.empty())
+    form.KeyUp("");
+  for (const char ch : typed.bytes) {
     const KeyVerdict verdict = form.Type(ch);
     if (!verdict.keep && !verdict.to_input_sink) {
-      return verdict.message ? Refused("")
-                             : Refused(Format("%s: '%c' is not accepted", c.name.c_str(), ch));
+      const std::string shown =
+          Utf8Of(DecodeByte(static_cast<std::uint8_t>(ch), CodePage::Windows1252));
+      return verdict.message
+                 ? Refused("")
+                 : Refused(Format("%s: '%s' is not accepted", c.name.c_str(), shown.c_str()));
     }
     if (prompter.shown() != shown_before)
       return Refused("");  // a key-up rule refused the text: the rest is not typed

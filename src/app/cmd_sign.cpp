@@ -71,8 +71,12 @@ int RunSign(CommandContext& context) {
   CommandSet set;
   set.SetDateTime(activation);
   if (!args->ini.empty()) {
-    if (const auto failure = LoadSignIni(args->ini, set)) {
-      context.prompter.Show(*failure);
+    std::string cause;
+    if (const auto failure = LoadSignIni(args->ini, set, &cause)) {
+      if (cause.empty())
+        context.prompter.Show(*failure);
+      else
+        context.prompter.ShowWithCause(*failure, args->ini + ": " + cause);
       // A file that cannot be read is a failure; a value in it that the set refuses is input.
       return failure->text == "Open Error!" ? kExitFailed : kExitUsage;
     }
@@ -85,14 +89,22 @@ int RunSign(CommandContext& context) {
     }
   }
   if (!args->save_ini.empty()) {
-    if (const auto failure = SaveSignIni(args->save_ini, set)) {
-      context.prompter.Show(*failure);
+    std::string cause;
+    if (const auto failure = SaveSignIni(args->save_ini, set, &cause)) {
+      context.prompter.ShowWithCause(*failure, args->save_ini + ": " + cause);
       return kExitFailed;
     }
   }
   if (!args->send)
     return kExitOk;
-  return SendCommandSet(set, session.context()) == SendOutcome::Success ? kExitOk : kExitFailed;
+  switch (SendCommandSet(set, session.context())) {
+    case SendOutcome::Success:
+      return kExitOk;
+    case SendOutcome::Refused:
+      return kExitUsage;
+    default:
+      return kExitFailed;
+  }
 }
 
 }  // namespace ledsign::cli

@@ -14,7 +14,10 @@ const std::vector<Command>& Commands() {
       {"firmware", "", "Check Firmware: the module's model and version", RunFirmware},
       {"read", "FILE.tbl", "Read the module, then save its configuration as FILE.tbl", RunRead},
       {"write", "FILE.tbl", "open FILE.tbl, then Write it into both banks of the module", RunWrite},
-      {"verify", "FILE.tbl", "open FILE.tbl, then Verify the module against it", RunVerify},
+      {"verify", "FILE.tbl",
+       "open FILE.tbl, then Verify the module against what write would have written into it; "
+       "names the fields that differ",
+       RunVerify},
       {"page", "[--id N] [--russian] [--hex] TEXT", "Direct Send of one test page", RunPage},
       {"sign", "[--ini FILE] [--set KEY=VALUE]... [--save-ini FILE] [--no-send]",
        "the LED sign command set: defaults with the current date and time, then FILE (its date\n"

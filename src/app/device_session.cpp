@@ -13,8 +13,7 @@ std::FILE* ProgressStream(std::FILE* err) {
 
 DeviceSession::DeviceSession(CommandContext& command)
     : form_(command.prompter, command.working_directory),
-      hooks_(form_, command.prompter, command.options.read_password, command.err,
-             ProgressStream(command.err)),
+      hooks_(form_, command.prompter, command.options.read_password, ProgressStream(command.err)),
       context_(port_, clock_, hooks_, enumerator_) {
   form_.Refresh();
   form_.StartWithoutTable();

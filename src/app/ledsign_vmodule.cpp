@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,11 +17,13 @@
 
 namespace {
 
-ledsign::sim::PtyModuleServer* g_server = nullptr;
+// The server a stop signal ends. A signal handler may only touch lock-free atomics.
+std::atomic<ledsign::sim::PtyModuleServer*> g_server{nullptr};
+static_assert(std::atomic<ledsign::sim::PtyModuleServer*>::is_always_lock_free);
 
 extern "C" void OnStopSignal(int) {
-  if (g_server != nullptr)
-    g_server->RequestStop();
+  if (ledsign::sim::PtyModuleServer* server = g_server.load())
+    server->RequestStop();
 }
 
 void InstallStopHandlers() {
@@ -66,7 +69,11 @@ int main(int argc, char** argv) {
       std::fprintf(stdout, "%s\n", line.c_str());
       std::fflush(stdout);
     });
-    g_server = &server;
+    g_server.store(&server);
+    // Unhooked before the server goes, also when serving fails.
+    struct Unhook {
+      ~Unhook() { g_server.store(nullptr); }
+    } unhook;
     InstallStopHandlers();
     if (options.link_path.empty()) {
       std::fprintf(stdout, "%s\n", server.device_path().c_str());
@@ -75,7 +82,6 @@ int main(int argc, char** argv) {
       return 1;
     }
     server.Serve();
-    g_server = nullptr;
     if (!options.link_path.empty())
       ::unlink(options.link_path.c_str());
   } catch (const std::exception& e) {

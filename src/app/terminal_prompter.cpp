@@ -5,8 +5,9 @@
 
 namespace ledsign::cli {
 
-TerminalPrompter::TerminalPrompter(std::FILE* out, std::FILE* input, std::optional<bool> answer)
-    : out_(out), input_(input), answer_(answer) {}
+TerminalPrompter::TerminalPrompter(std::FILE* out, std::FILE* err, std::FILE* input,
+                                   std::optional<bool> answer)
+    : out_(out), err_(err), input_(input), answer_(answer) {}
 
 std::string TerminalPrompter::Line(const Message& message) {
   if (message.caption.empty() || message.caption == kAppTitle)
@@ -16,8 +17,38 @@ std::string TerminalPrompter::Line(const Message& message) {
 
 void TerminalPrompter::Show(const Message& message) {
   ++shown_;
-  std::fprintf(out_, "%s\n", Line(message).c_str());
-  std::fflush(out_);
+  ReleasePending();
+  pending_ = Line(message);
+}
+
+void TerminalPrompter::ShowWithCause(const Message& message, const std::string& cause) {
+  ++shown_;
+  ReleasePending();
+  std::fprintf(err_, "%s\n%s\n", Line(message).c_str(), cause.c_str());
+  std::fflush(err_);
+}
+
+void TerminalPrompter::ShowDetail(const std::string& lines) {
+  ReleasePending();
+  std::fputs(lines.c_str(), err_);
+  std::fflush(err_);
+}
+
+void TerminalPrompter::ReleasePending() {
+  if (!pending_)
+    return;
+  std::fprintf(err_, "%s\n", pending_->c_str());
+  std::fflush(err_);
+  pending_.reset();
+}
+
+void TerminalPrompter::Finish(int exit_status) {
+  if (!pending_)
+    return;
+  std::FILE* to = exit_status == 0 ? out_ : err_;
+  std::fprintf(to, "%s\n", pending_->c_str());
+  std::fflush(to);
+  pending_.reset();
 }
 
 std::optional<std::string> TerminalPrompter::ReadLine() {
@@ -33,16 +64,17 @@ std::optional<std::string> TerminalPrompter::ReadLine() {
 }
 
 bool TerminalPrompter::Ask(const Message& question) {
+  ReleasePending();
   if (answer_) {
-    std::fprintf(out_, "%s %s\n", Line(question).c_str(), *answer_ ? "Yes" : "No");
-    std::fflush(out_);
+    std::fprintf(err_, "%s %s\n", Line(question).c_str(), *answer_ ? "Yes" : "No");
+    std::fflush(err_);
     return *answer_;
   }
-  std::fprintf(out_, "%s [y/N] ", Line(question).c_str());
-  std::fflush(out_);
+  std::fprintf(err_, "%s [y/N] ", Line(question).c_str());
+  std::fflush(err_);
   const auto reply = ReadLine();
   if (!reply)
-    std::fprintf(out_, "No\n");
+    std::fprintf(err_, "No\n");
   return reply && (*reply == "y" || *reply == "Y" || *reply == "yes" || *reply == "Yes");
 }
 
@@ -69,11 +101,12 @@ SaveChoice TerminalPrompter::AskSaveChanges(const Message& question) {
 std::optional<std::string> TerminalPrompter::Input(const std::string& caption,
                                                    const std::string& prompt,
                                                    const std::string& initial, bool password) {
+  ReleasePending();
   if (input_ == nullptr || ::isatty(::fileno(input_)) == 0)
     return std::nullopt;
-  std::fprintf(out_, "%s: %s%s%s ", caption.c_str(), prompt.c_str(), initial.empty() ? "" : " ",
+  std::fprintf(err_, "%s: %s%s%s ", caption.c_str(), prompt.c_str(), initial.empty() ? "" : " ",
                initial.c_str());
-  std::fflush(out_);
+  std::fflush(err_);
   termios saved{};
   const int fd = ::fileno(input_);
   const bool hide = password && ::tcgetattr(fd, &saved) == 0;
@@ -85,7 +118,7 @@ std::optional<std::string> TerminalPrompter::Input(const std::string& caption,
   auto line = ReadLine();
   if (hide) {
     ::tcsetattr(fd, TCSANOW, &saved);
-    std::fprintf(out_, "\n");
+    std::fprintf(err_, "\n");
   }
   return line;
 }

@@ -18,6 +18,11 @@ class Prompter {
   virtual ~Prompter() = default;
   // A modal message box with an OK button.
   virtual void Show(const Message& message) = 0;
+  // A failure's message with the system's reason for it ("x.tbl: not a regular file"). A window
+  // shows only the message; the command-line tool prints the reason too.
+  virtual void ShowWithCause(const Message& message, const std::string& /*cause*/) {
+    Show(message);
+  }
   // A Yes/No question; true for Yes.
   virtual bool Ask(const Message& question) = 0;
   // A Save / Discard / Cancel question about changes that would otherwise be lost.

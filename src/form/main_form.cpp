@@ -104,6 +104,7 @@ void MainForm::Focus(std::string_view name) {
   RunExit(old);
   if (focused_ != target)
     return;
+  typed_since_entered_ = false;
   RunEnter(target);
   // Entering a box by the keyboard selects a masked box's whole text, so that typing fills it
   // afresh; the other boxes take typing after their text.
@@ -111,6 +112,12 @@ void MainForm::Focus(std::string_view name) {
   const bool masked = box.kind == ControlKind::MaskEdit;
   box.cursor = masked ? 0 : -1;
   box.selected = masked ? static_cast<int>(box.text.size()) : 0;
+}
+
+bool MainForm::CommitTyping() {
+  const int shown_before = prompter_.shown();
+  Focus(kInputSink);
+  return focused_ == kInputSink && prompter_.shown() == shown_before;
 }
 
 KeyVerdict MainForm::KeyPress(char ch) {
@@ -135,6 +142,7 @@ void MainForm::KeyUp(std::string_view text) {
 }
 
 void MainForm::RunKeyUp(const std::string& name) {
+  typed_since_entered_ = true;  // typed, pasted or deleted: the box holds what the user made
   const auto it = events_.find(name);
   if (it != events_.end() && it->second.key_up)
     it->second.key_up();

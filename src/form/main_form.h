@@ -14,9 +14,11 @@
 
 #include "common/prompter.h"
 #include "form/control.h"
+#include "form/counting_prompter.h"
 #include "image/config_image.h"
 #include "image/profile.h"
 #include "rules/band.h"
+#include "rules/capcodes.h"
 #include "rules/rule_result.h"
 
 namespace ledsign {
@@ -100,9 +102,15 @@ class MainForm {
   void SetChecked(std::string_view name, bool checked);
   // The mouse moves over the window's background: the focus goes to the input sink.
   void FormMouseMove() { Focus(kInputSink); }
+  // What a menu command does before Save, Write and Verify: the focused box is left for the input
+  // sink, which runs its exit rule. False when that rule showed a message or kept the focus: the
+  // command must not go on with a value the user has just been told is wrong.
+  bool CommitTyping();
 
   // --- Refresh ----------------------------------------------------------------------------
   void Refresh();
+  // The serial output and output features shown again from the image. The function-bit texts are
+  // packed into the selected profile first, since this resets the selection to capcode #1.
   void RefreshFeatures();
 
   // --- Table files ------------------------------------------------------------------------
@@ -134,7 +142,8 @@ class MainForm {
   // --- Handlers ---------------------------------------------------------------------------
   void cboDftClick();
   void edtFreqEnter(std::string_view sender);  // also the other numeric boxes
-  void edtFreqExit();
+  // False when the rule refused the text (its message has been shown).
+  bool edtFreqExit();
   void cboBaudClick();
   void cboPolarityClick();
   void cboBandWidthClick();
@@ -192,6 +201,10 @@ class MainForm {
   void ShowFrequency();
   void ShowSwitchTimes();
   void UnpackSelectedProfile();
+  // RefreshFeatures without packing, for a whole refresh, whose image the texts do not belong to.
+  // Without `reset_profile` the groups keep their texts and their profile.
+  void ShowFeatures(bool reset_profile);
+  void ShowScaler();
   ProfileTexts SelectedProfileTexts() const;
   // A check box set by the program: when the state changes, its click rule runs as for a click.
   void SetCheckedByProgram(std::string_view name, bool checked);
@@ -199,8 +212,10 @@ class MainForm {
   void EnableTree(const std::string& name, bool enabled);
   void UpdateFunctionCommandControls();
   bool Exists(const std::string& path) const;
+  // A table file's message, with the reason behind it where the system gave one.
+  void ShowFileProblem(const Message& problem, const std::string& path, const std::string& cause);
 
-  Prompter& prompter_;
+  CountingPrompter prompter_;
   ConfigImage image_;
   FrequencyState frequency_;
   int selected_profile_ = 0;
@@ -210,6 +225,11 @@ class MainForm {
   std::string caption_;
   ImageBytes baseline_{};
   std::string focused_ = kInputSink;
+  // Whether the focused box has been typed in since it was entered.
+  bool typed_since_entered_ = false;
+  // The word of the capcode box being edited as it was when the box was entered.
+  int capcode_entered_ = -1;
+  CapcodeWord capcode_at_entry_{};
   int progress_max_ = 100;
   int progress_position_ = 0;
   std::vector<Control> controls_;

@@ -14,12 +14,14 @@ bool MainForm::Exists(const std::string& path) const {
 
 void MainForm::FormShow() {
   Refresh();
-  current_file_ = working_directory_ + "/" + kDefaultTableFile;
-  if (Exists(current_file_)) {
-    Open();
-  } else {
-    StartWithoutTable();
-  }
+  const std::string default_table = working_directory_ + "/" + kDefaultTableFile;
+  current_file_ = default_table;
+  if (Exists(default_table) && Open())
+    return;
+  // A default.tbl that was refused has shown its message; the start then goes on as without one,
+  // so the window never shows the built-in image's words undecoded.
+  current_file_ = default_table;
+  StartWithoutTable();
   MarkUnmodified();  // what the start made of the image is no change of the user's
 }
 
@@ -28,14 +30,23 @@ void MainForm::StartWithoutTable() {
   SelectItem("cboDft", 4);
 }
 
+void MainForm::ShowFileProblem(const Message& problem, const std::string& path,
+                               const std::string& cause) {
+  if (cause.empty())
+    prompter_.Show(problem);
+  else
+    prompter_.ShowWithCause(problem, path + ": " + cause);
+}
+
 bool MainForm::Open() {
   return OpenFile(current_file_);
 }
 
 bool MainForm::OpenFile(const std::string& path) {
   // A refused file never becomes the current one: Save would otherwise write over it.
-  if (const auto problem = LoadTableFile(path, image_)) {
-    prompter_.Show(*problem);
+  std::string cause;
+  if (const auto problem = LoadTableFile(path, image_, &cause)) {
+    ShowFileProblem(*problem, path, cause);
     return false;
   }
   current_file_ = path;
@@ -59,8 +70,9 @@ bool MainForm::SaveAs(const std::string& path) {
     prompter_.Show(*problem);
     return false;
   }
-  if (const auto problem = SaveTableFile(path, packed)) {
-    prompter_.Show(*problem);
+  std::string cause;
+  if (const auto problem = SaveTableFile(path, packed, &cause)) {
+    ShowFileProblem(*problem, path, cause);
     return false;
   }
   image_ = packed;

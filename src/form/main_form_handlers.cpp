@@ -19,9 +19,11 @@ void MainForm::edtFreqEnter(std::string_view sender) {
   Mutable(sender).text.clear();
 }
 
-void MainForm::edtFreqExit() {
-  Apply(ConfirmFrequency(image_, frequency_, control("cboDft").index, control("edtFreq").text),
-        "edtFreq");
+bool MainForm::edtFreqExit() {
+  const RuleResult result =
+      ConfirmFrequency(image_, frequency_, control("cboDft").index, control("edtFreq").text);
+  Apply(result, "edtFreq");
+  return !result.rejected();
 }
 
 void MainForm::cboBaudClick() {
@@ -37,15 +39,20 @@ void MainForm::cboBandWidthClick() {
 }
 
 void MainForm::edtAddrEnter(std::string_view sender) {
-  Mutable(sender).text.clear();
+  Control& box = Mutable(sender);
+  box.text.clear();
+  capcode_entered_ = box.tag;
+  capcode_at_entry_ = CapcodeWordOf(image_, box.tag);
 }
 
 void MainForm::Edit1KeyUp(int c) {
   const std::string name = Format("Edit%d", c + 1);
-  Apply(EnterCapcode(image_, c, control(name).text), name);
+  const CapcodeWord at_entry = capcode_entered_ == c ? capcode_at_entry_ : CapcodeWordOf(image_, c);
+  Apply(EnterCapcode(image_, c, control(name).text, at_entry), name);
 }
 
 void MainForm::edtAddrExit() {
+  capcode_entered_ = -1;
   ShowCapcodeGroup();
 }
 
@@ -103,7 +110,10 @@ void MainForm::edtPlsPer0Exit(int n) {
 
 void MainForm::edtPasswordExit(int tag) {
   const std::string name = tag == 0 ? "edtPassword" : "edtReadPass";
-  WritePassword(image_, tag, control(name).text);
+  // Entering the box emptied it: passing through it (Tab reaches the covered read password)
+  // is no wish to clear the password. An emptied text counts only once the user typed.
+  if (typed_since_entered_)
+    WritePassword(image_, tag, control(name).text);
   ShowStored(name);
 }
 
@@ -118,8 +128,12 @@ void MainForm::Edit10Exit() {
 }
 
 void MainForm::cboScalerClick() {
-  Mutable("lblScaler").text = ChangeScaler(image_, prescaler_, control("cboScaler").index);
+  ShowScaler();
   RefreshFeatures();
+}
+
+void MainForm::ShowScaler() {
+  Mutable("lblScaler").text = ChangeScaler(image_, prescaler_, control("cboScaler").index);
 }
 
 void MainForm::chkCtl0Click(int tag) {

@@ -24,6 +24,10 @@ void MainForm::Refresh() {
   if (const auto k = BandMultiplier(image_.band_preset(), frequency_.new_firmware))
     frequency_.k = *k;
   ShowCapcodeGroup();
+  // A Read or Open can replace the image while a capcode box is being typed in: a refusal then
+  // puts back what the new image holds.
+  if (capcode_entered_ >= 0)
+    capcode_at_entry_ = CapcodeWordOf(image_, capcode_entered_);
   ShowFrequency();
   Mutable("cboBaud").index = DataRateIndex(image_);
   Mutable("cboPolarity").index = PolarityIndex(image_);
@@ -35,7 +39,10 @@ void MainForm::Refresh() {
   // The scaler rule runs even when the stored byte names no item: it converts the periods.
   if (const int scaler = ScalerIndex(image_.period_scaler()); scaler >= 0)
     Mutable("cboScaler").index = scaler;
-  cboScalerClick();  // ends with RefreshFeatures
+  // The scaler rule as cboScalerClick runs it, but the function-bit texts still belong to the
+  // image this refresh replaces: they are not packed into it.
+  ShowScaler();
+  ShowFeatures(true);
   ShowSwitchTimes();
   for (int k = 0; k < kAesKeys; ++k)
     Mutable(Format("edtAESKey%d", k)).text = image_.aes_key(k);
@@ -54,6 +61,14 @@ void MainForm::Refresh() {
 }
 
 void MainForm::RefreshFeatures() {
+  // Showing the features selects capcode #1 again, which would drop what was typed into the
+  // function-bit groups. Texts that cannot be packed stay where they are, with their profile still
+  // selected, so that Save, Write or the capcode selector reports them.
+  const bool packed = !PackSelectedProfile();
+  ShowFeatures(packed);
+}
+
+void MainForm::ShowFeatures(bool reset_profile) {
   for (int t = 0; t <= 5; ++t)
     SetCheckedByProgram(Format("chkCtl%d", t), ControlSwitchChecked(image_, t));
   SetCheckedByProgram("chkOutput8", PowerUpOutputOn(image_, 8));
@@ -76,9 +91,11 @@ void MainForm::RefreshFeatures() {
   ShowStored("edtMDly");
   for (int n = 0; n < kOutputs; ++n)
     ShowStored(Format("edtPlsPer%d", n));
-  selected_profile_ = 0;
-  Mutable("ComboBox1").index = 0;
-  UnpackSelectedProfile();
+  if (reset_profile) {
+    selected_profile_ = 0;
+    Mutable("ComboBox1").index = 0;
+    UnpackSelectedProfile();
+  }
   ShowStored("Edit7");
   SetCheckedByProgram("CheckBox9", image_.rts_off() == kFlagOn);
 }

@@ -14,13 +14,17 @@ namespace ledsign {
 // Reads the file at `path` into `image`: at most the first 4096 bytes are read, the signature is
 // tested, and only an accepted file replaces the image, which then gets the fields every opened
 // file is given (sign output on, 19200 baud, serial output on). On failure the image is unchanged
-// and the message to show is returned.
-std::optional<Message> LoadTableFile(const std::string& path, ConfigImage& image);
+// and the message to show is returned; `cause`, when given, gets why a file could not be read
+// (a named pipe or a device is refused without waiting for it).
+std::optional<Message> LoadTableFile(const std::string& path, ConfigImage& image,
+                                     std::string* cause = nullptr);
 
 // Writes the image's 4096 bytes over the start of the file at `path`, creating it if needed. A
-// longer existing file keeps its bytes beyond 4096. Any failure to open, write or close the file
-// returns "Save Error!".
-std::optional<Message> SaveTableFile(const std::string& path, const ConfigImage& image);
+// longer existing file keeps its bytes beyond 4096. The file is replaced as a whole, so any
+// failure (disk full, not a regular file) returns "Save Error!" with an existing file unchanged
+// and no new file left behind; `cause`, when given, gets why.
+std::optional<Message> SaveTableFile(const std::string& path, const ConfigImage& image,
+                                     std::string* cause = nullptr);
 
 // The caption after a file was opened or saved: everything up to and including the first "[",
 // then the name and "]"; without a "[", the caption followed by " - [name]".

@@ -6,35 +6,34 @@
 
 namespace ledsign {
 
-const char* CommErrorMeaning(std::uint8_t code) {
+const char* CommErrorMeaning(CommErrorCode code) {
   switch (code) {
-    case kCommBaudRefused:
+    case CommErrorCode::kBaudRefused:
       return "the new baud rate is refused";
-    case kCommPortIsOpen:
+    case CommErrorCode::kPortIsOpen:
       return "the port name cannot change while the port is open";
-    case kCommNotOpen:
+    case CommErrorCode::kNotOpen:
       return "the port is not open";
-    case kCommOpenFailed:
+    case CommErrorCode::kOpenFailed:
       return "the device cannot be opened";
-    case kCommWriteFailed:
+    case CommErrorCode::kWriteFailed:
       return "the write is refused";
-    case kCommReadFailed:
+    case CommErrorCode::kReadFailed:
       return "the read is refused";
-    case kCommCloseFailed:
+    case CommErrorCode::kCloseFailed:
       return "the device cannot be closed";
-    case kCommPurgeFailed:
+    case CommErrorCode::kPurgeFailed:
       return "the queues cannot be purged";
-    case kCommGetSettings:
+    case CommErrorCode::kGetSettings:
       return "the line settings cannot be read";
-    case kCommSetSettings:
+    case CommErrorCode::kSetSettings:
       return "the line settings are refused";
-    case kCommQueueSizes:
+    case CommErrorCode::kQueueSizes:
       return "the queue sizes are refused";
-    case kCommStatusFailed:
+    case CommErrorCode::kStatusFailed:
       return "the port status cannot be read";
-    default:
-      return "unknown port error";
   }
+  return "unknown port error";
 }
 
 std::string OsErrorText(int os_error) {
@@ -46,15 +45,16 @@ std::string OsErrorText(int os_error) {
 }
 
 namespace {
-std::string Describe(std::uint8_t code, int os_error) {
-  std::string text = Format("%s (port error %u)", CommErrorMeaning(code), unsigned{code});
+std::string Describe(CommErrorCode code, int os_error) {
+  std::string text =
+      Format("%s (port error %u)", CommErrorMeaning(code), static_cast<unsigned>(code));
   if (os_error != 0)
     text += ": " + OsErrorText(os_error);
   return text;
 }
 }  // namespace
 
-ECommError::ECommError(std::uint8_t code, int os_error)
+ECommError::ECommError(CommErrorCode code, int os_error)
     : std::runtime_error(Describe(code, os_error)), code_(code), os_error_(os_error) {}
 
 std::string ECommError::Text() const {

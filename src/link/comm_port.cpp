@@ -13,14 +13,14 @@ void TCommPort::Open() {
   if (open_)
     return;
   if (const int error = device_.Open(port_name_); error != 0)
-    throw ECommError(kCommOpenFailed, error);
+    throw ECommError(CommErrorCode::kOpenFailed, error);
   if (const int error = device_.ReadLineSettings(); error != 0) {
     device_.Close();
-    throw ECommError(kCommGetSettings, error);
+    throw ECommError(CommErrorCode::kGetSettings, error);
   }
   if (const int error = device_.ApplyLineSettings(baud_); error != 0) {
     device_.Close();
-    throw ECommError(kCommSetSettings, error);
+    throw ECommError(CommErrorCode::kSetSettings, error);
   }
   open_ = true;
 }
@@ -30,7 +30,7 @@ void TCommPort::Close() {
     return;
   open_ = false;
   if (const int error = device_.Close(); error != 0)
-    throw ECommError(kCommCloseFailed, error);
+    throw ECommError(CommErrorCode::kCloseFailed, error);
 }
 
 void TCommPort::SetBaud(int baud) {
@@ -41,13 +41,13 @@ void TCommPort::SetBaud(int baud) {
   if (const int error = device_.ApplyLineSettings(baud); error != 0) {
     baud_ = previous;
     device_.ApplyLineSettings(previous);
-    throw ECommError(kCommBaudRefused, error);
+    throw ECommError(CommErrorCode::kBaudRefused, error);
   }
 }
 
 void TCommPort::SetPortName(const std::string& name) {
   if (open_)
-    throw ECommError(kCommPortIsOpen, 0);
+    throw ECommError(CommErrorCode::kPortIsOpen, 0);
   port_name_ = name;
 }
 
@@ -60,7 +60,7 @@ void TCommPort::Reopen(int baud, const std::string& name) {
 
 void TCommPort::RequireOpen() const {
   if (!open_)
-    throw ECommError(kCommNotOpen, 0);
+    throw ECommError(CommErrorCode::kNotOpen, 0);
 }
 
 void TCommPort::WriteBlock(const std::uint8_t* buffer, std::size_t length) {
@@ -68,7 +68,7 @@ void TCommPort::WriteBlock(const std::uint8_t* buffer, std::size_t length) {
   if (buffer == nullptr || length == 0)
     return;
   if (const int error = device_.Write(buffer, length); error != 0)
-    throw ECommError(kCommWriteFailed, error);
+    throw ECommError(CommErrorCode::kWriteFailed, error);
 }
 
 std::uint8_t TCommPort::ReadByte() {
@@ -76,9 +76,9 @@ std::uint8_t TCommPort::ReadByte() {
   std::uint8_t byte = 0;
   std::size_t got = 0;
   if (const int error = device_.Read(&byte, 1, got); error != 0)
-    throw ECommError(kCommReadFailed, error);
+    throw ECommError(CommErrorCode::kReadFailed, error);
   if (got != 1)
-    throw ECommError(kCommReadFailed, EIO);
+    throw ECommError(CommErrorCode::kReadFailed, EIO);
   return byte;
 }
 
@@ -86,14 +86,22 @@ int TCommPort::BytesWaiting() {
   RequireOpen();
   int count = 0;
   if (const int error = device_.BytesWaiting(count); error != 0)
-    throw ECommError(kCommStatusFailed, error);
+    throw ECommError(CommErrorCode::kStatusFailed, error);
   return count;
+}
+
+bool TCommPort::WaitReadable(int timeout_ms) {
+  RequireOpen();
+  bool readable = false;
+  if (const int error = device_.WaitReadable(timeout_ms, readable); error != 0)
+    throw ECommError(CommErrorCode::kStatusFailed, error);
+  return readable;
 }
 
 void TCommPort::Purge() {
   RequireOpen();
   if (const int error = device_.Purge(); error != 0)
-    throw ECommError(kCommPurgeFailed, error);
+    throw ECommError(CommErrorCode::kPurgeFailed, error);
 }
 
 }  // namespace ledsign

@@ -37,6 +37,8 @@ class TCommPort {
   // One byte; called only after BytesWaiting reported one.
   std::uint8_t ReadByte();
   int BytesWaiting();
+  // Waits up to `timeout_ms` for a byte; true as soon as one is waiting (code 18 on failure).
+  bool WaitReadable(int timeout_ms);
   // Discards the receive queue, then the transmit queue.
   void Purge();
 

@@ -1,12 +1,16 @@
 #include "link/posix_serial_device.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "common/file_descriptor.h"
 
 namespace ledsign {
 
@@ -109,6 +113,70 @@ int PosixSerialDevice::BytesWaiting(int& count) {
   return 0;
 }
 
+namespace {
+
+timespec MonotonicNow() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return now;
+}
+
+timespec AddMs(timespec t, int ms) {
+  const long long ns = static_cast<long long>(t.tv_nsec) + static_cast<long long>(ms) * 1000000LL;
+  t.tv_sec += static_cast<time_t>(ns / 1000000000LL);
+  t.tv_nsec = static_cast<long>(ns % 1000000000LL);
+  return t;
+}
+
+// Whole milliseconds from now to `deadline`, rounded up so that a wait never ends early; 0 once
+// it has passed.
+int MsUntil(const timespec& deadline) {
+  const timespec now = MonotonicNow();
+  const long long ns = (static_cast<long long>(deadline.tv_sec) - now.tv_sec) * 1000000000LL +
+                       (deadline.tv_nsec - now.tv_nsec);
+  return ns <= 0 ? 0 : static_cast<int>((ns + 999999LL) / 1000000LL);
+}
+
+void SleepUntil(const timespec& deadline) {
+  while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+  }
+}
+
+}  // namespace
+
+int PosixSerialDevice::WaitReadable(int timeout_ms, bool& readable) {
+  readable = false;
+  const timespec deadline = AddMs(MonotonicNow(), timeout_ms);
+  for (;;) {
+    int waiting = 0;
+    if (const int error = BytesWaiting(waiting); error != 0)
+      return error;
+    if (waiting > 0) {
+      readable = true;
+      return 0;
+    }
+    const int left = MsUntil(deadline);
+    if (left == 0)
+      return 0;
+    pollfd entry{fd_, POLLIN, 0};
+    const int ready = ::poll(&entry, 1, left);
+    if (ready < 0 && errno != EINTR)
+      return errno;
+    if (ready > 0) {
+      if (const int error = BytesWaiting(waiting); error != 0)
+        return error;
+      if (waiting > 0) {
+        readable = true;
+        return 0;
+      }
+      // Ready without a byte: the line has hung up, and poll would say so again at once. Waiting
+      // out the rest keeps the caller's time-out as long as on a silent line, without spinning.
+      SleepUntil(deadline);
+      return 0;
+    }
+  }
+}
+
 int PosixSerialDevice::Read(std::uint8_t* buffer, std::size_t size, std::size_t& got) {
   got = 0;
   for (;;) {
@@ -125,18 +193,7 @@ int PosixSerialDevice::Read(std::uint8_t* buffer, std::size_t size, std::size_t&
 }
 
 int PosixSerialDevice::Write(const std::uint8_t* buffer, std::size_t size) {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::write(fd_, buffer + done, size - done);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-      continue;
-    }
-    if (n < 0 && errno == EINTR)
-      continue;
-    return n < 0 ? errno : EIO;
-  }
-  return 0;
+  return WriteAll(fd_, buffer, size).error;
 }
 
 int PosixSerialDevice::Purge() {

@@ -19,6 +19,7 @@ class PosixSerialDevice : public SerialDevice {
   int ReadLineSettings() override;
   int ApplyLineSettings(int baud) override;
   int BytesWaiting(int& count) override;
+  int WaitReadable(int timeout_ms, bool& readable) override;
   int Read(std::uint8_t* buffer, std::size_t size, std::size_t& got) override;
   int Write(const std::uint8_t* buffer, std::size_t size) override;
   int Purge() override;

@@ -21,6 +21,10 @@ class SerialDevice {
   // cleared. A device without modem lines (a pseudo-terminal) is not an error.
   virtual int ApplyLineSettings(int baud) = 0;
   virtual int BytesWaiting(int& count) = 0;
+  // Returns as soon as at least one byte is waiting (`readable` true), or once `timeout_ms` has
+  // passed without one (`readable` false). A line whose other end has gone waits out the whole
+  // time like a silent one, so that the callers' time-outs keep their length.
+  virtual int WaitReadable(int timeout_ms, bool& readable) = 0;
   // Reads up to `size` bytes that are already waiting; `got` is how many arrived.
   virtual int Read(std::uint8_t* buffer, std::size_t size, std::size_t& got) = 0;
   // Writes the whole buffer, blocking until it is accepted.

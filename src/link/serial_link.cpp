@@ -10,12 +10,19 @@ bool SerialLink::SendRaw(std::span<const std::uint8_t> bytes) {
   return true;
 }
 
-bool SerialLink::WaitEmptyPoll(int& empty_polls, int limit, WaitKind kind, int wait_ms) {
+bool SerialLink::WaitForByte(int& empty_polls, int limit, WaitKind kind, int wait_ms) {
   hooks_.ProcessPendingEvents();
-  if (kind == WaitKind::kPrecise)
+  if (kind == WaitKind::kPrecise) {
     clock_.PreciseWaitMs(wait_ms);
-  else
+  } else if (empty_polls < limit) {
+    // Wakes the moment a byte arrives, so a complete answer is taken at once while a silent line
+    // still costs the full wait.
+    if (port_.WaitReadable(wait_ms))
+      return true;
+  } else {
+    // The last wait: the read gives up after it, whatever arrives meanwhile.
     clock_.SleepMs(wait_ms);
+  }
   ++empty_polls;
   return empty_polls <= limit;
 }
@@ -42,7 +49,7 @@ bool SerialLink::ReadExactly(std::span<std::uint8_t> buffer, int limit, WaitKind
       empty_polls = 0;
       continue;
     }
-    if (!WaitEmptyPoll(empty_polls, limit, kind, wait_ms)) {
+    if (!WaitForByte(empty_polls, limit, kind, wait_ms)) {
       GiveUp(message_on_timeout);
       return false;
     }
@@ -65,7 +72,12 @@ bool SerialLink::ReadReply(std::span<std::uint8_t> buffer, std::size_t& stored) 
   if (!port_.IsOpen())
     return false;
   int empty_polls = 0;
+  const std::int64_t started = clock_.NowMs();
   for (;;) {
+    if (clock_.NowMs() - started > kReplyLimitMs) {
+      GiveUp(true);  // a line that keeps talking without ever ending the reply
+      return false;
+    }
     if (port_.BytesWaiting() > 0) {
       const std::uint8_t byte = port_.ReadByte();
       empty_polls = 0;
@@ -82,7 +94,7 @@ bool SerialLink::ReadReply(std::span<std::uint8_t> buffer, std::size_t& stored) 
       hooks_.SetProgressPosition(hooks_.ProgressPosition() + 1);
       continue;
     }
-    if (!WaitEmptyPoll(empty_polls, kPollLimit, WaitKind::kSleep, kPollWaitMs)) {
+    if (!WaitForByte(empty_polls, kPollLimit, WaitKind::kSleep, kPollWaitMs)) {
       GiveUp(true);
       return false;
     }

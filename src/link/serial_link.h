@@ -21,6 +21,11 @@ inline constexpr int kPrecisePollLimit = 1000;  // ReadCountPrecise: 1001 waits
 // A reply's end byte counts only once this many bytes have been stored.
 inline constexpr std::size_t kReplyMinimumBeforeEnd = 15;
 inline constexpr std::uint8_t kEndByte = 0x03;
+// A reply may take this long in all, however its bytes trickle in, so that a line that never
+// stops sending cannot hold the program. About twice the longest real reply: the full 5.05 s a
+// first byte may take, then a 4100-byte read with every byte stuffed (8233 bytes at 1920 bytes/s,
+// 4.3 s).
+inline constexpr int kReplyLimitMs = 20000;
 
 class SerialLink {
  public:
@@ -46,13 +51,15 @@ class SerialLink {
   // Exactly buffer.size() bytes, precise 2 ms waits, no message on giving up.
   bool ReadCountPrecise(std::span<std::uint8_t> buffer, int wait_ms = kPrecisePollWaitMs);
   // One reply frame up to its end byte (not stored); `stored` is how many bytes were stored. A
-  // reply that does not fit the buffer ends the read as a transfer error.
+  // reply that does not fit the buffer, or is not complete within kReplyLimitMs, ends the read as
+  // a transfer error.
   bool ReadReply(std::span<std::uint8_t> buffer, std::size_t& stored);
 
  private:
   enum class WaitKind { kSleep, kPrecise };
-  // One empty poll: let the window run, then wait. Returns false once the limit is exceeded.
-  bool WaitEmptyPoll(int& empty_polls, int limit, WaitKind kind, int wait_ms);
+  // Lets the window run, then waits up to `wait_ms`; a wait that ends without a byte counts as an
+  // empty poll. Returns false once the empty polls exceed `limit`.
+  bool WaitForByte(int& empty_polls, int limit, WaitKind kind, int wait_ms);
   void GiveUp(bool show_message);
   // Reads exactly buffer.size() bytes, polling as the timed reads do.
   bool ReadExactly(std::span<std::uint8_t> buffer, int limit, WaitKind kind, int wait_ms,

@@ -37,8 +37,20 @@ bool SendFrame(DeviceContext& context, std::uint8_t command, std::uint32_t addre
   return true;
 }
 
-bool Acknowledged(std::span<const std::uint8_t> ack) {
-  return ack[1] == kAckAccepted;
+// How the acknowledgement is waited for: polls of 50 ms (3 ms while probing), or precise 2 ms waits
+// after a data frame.
+enum class AckWait { kPolls, kPreciseWaits };
+
+// Reads the 4-byte acknowledgement; a time-out or a refusal (byte 1 not 0x06) sets the link error
+// flag. The result is whether the four bytes arrived.
+bool ReadAcknowledgement(DeviceContext& context, AckWait wait) {
+  SerialLink& link = context.link();
+  std::uint8_t ack[kAckSize] = {};
+  const bool received =
+      wait == AckWait::kPreciseWaits ? link.ReadCountPrecise(ack) : link.ReadCount(ack);
+  if (!received || ack[1] != kAckAccepted)
+    link.set_link_error(true);
+  return received;
 }
 
 }  // namespace
@@ -52,11 +64,7 @@ bool SendCommand(DeviceContext& context, std::uint32_t address, std::uint16_t co
     return false;
   if (command == kCmdRead)
     return true;
-  std::uint8_t ack[kAckSize] = {};
-  const bool received = context.link().ReadCount(ack);
-  if (!received || !Acknowledged(ack))
-    context.link().set_link_error(true);
-  return received;
+  return ReadAcknowledgement(context, AckWait::kPolls);
 }
 
 bool SendData(DeviceContext& context, std::span<const std::uint8_t> data) {
@@ -64,11 +72,7 @@ bool SendData(DeviceContext& context, std::span<const std::uint8_t> data) {
     throw std::logic_error("data frame too large");
   if (!SendFrame(context, kCmdData, 0, static_cast<std::uint16_t>(data.size()), data))
     return false;
-  std::uint8_t ack[kAckSize] = {};
-  const bool received = context.link().ReadCountPrecise(ack);
-  if (!received || !Acknowledged(ack))
-    context.link().set_link_error(true);
-  return received;
+  return ReadAcknowledgement(context, AckWait::kPreciseWaits);
 }
 
 std::vector<std::uint8_t> ReadReplyData(DeviceContext& context, std::size_t buffer_size,

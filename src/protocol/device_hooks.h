@@ -23,8 +23,9 @@ class DeviceHooks : public LinkHooks {
   virtual void EnableWrite1(bool enabled) = 0;
   // cboBandWidth and its label Label92.
   virtual void ShowBandwidthControls(bool visible) = 0;
-  // edtFreqExit: re-encodes the synthesizer words for the current firmware generation.
-  virtual void RunFrequencyExitRule() = 0;
+  // edtFreqExit: checks the shown frequency and re-encodes the synthesizer words for the current
+  // firmware generation. False when the rule refused the text; it has shown its message.
+  virtual bool RunFrequencyExitRule() = 0;
   // Shows every field of the configuration image again.
   virtual void Refresh() = 0;
   // The new-firmware flag kept beside the image.

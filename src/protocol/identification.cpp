@@ -111,8 +111,6 @@ std::optional<Message> CheckVersion(DeviceContext& context, ConfigImage& image,
   }
   hooks.ShowBandwidthControls(is_new);
   hooks.SetNewFirmware(is_new);
-  if (purpose == VersionPurpose::kWrite)
-    hooks.RunFrequencyExitRule();
   return std::nullopt;
 }
 

@@ -36,9 +36,9 @@ bool IsFlexModel(const std::string& text);
 
 enum class VersionPurpose { kRead, kWrite };
 // Reads the version block and sets the new-firmware flag, old_firmware and aes_off, and the
-// bandwidth controls' visibility; for a Write also re-runs the frequency exit rule. A blank
-// block counts as old firmware. Returns the message that ends the operation when the version
-// could not be read or understood.
+// bandwidth controls' visibility. A blank block counts as old firmware. Returns the message that
+// ends the operation when the version could not be read or understood. Write then runs the
+// frequency exit rule itself, as its outcome decides whether anything is written.
 std::optional<Message> CheckVersion(DeviceContext& context, ConfigImage& image,
                                     VersionPurpose purpose);
 

@@ -11,7 +11,7 @@ namespace {
 
 PortAttempt AttemptFromError(const std::string& path, const ECommError& error) {
   PortAttempt attempt{path, PortAttempt::Failure::kCannotOpen, OsErrorText(error.os_error())};
-  if (error.code() == kCommOpenFailed) {
+  if (error.code() == CommErrorCode::kOpenFailed) {
     if (error.os_error() == EACCES || error.os_error() == EPERM)
       attempt.failure = PortAttempt::Failure::kPermissionDenied;
     else if (error.os_error() == EBUSY)

@@ -27,9 +27,19 @@ std::optional<std::vector<std::uint8_t>> HexPairs(const std::string& text) {
 
 }  // namespace
 
-std::variant<std::vector<std::uint8_t>, Message> BuildPageRecord(const PageRequest& request,
-                                                                 std::uint8_t sequence,
-                                                                 const LocalDateTime& time) {
+namespace {
+
+Message TooLongMessage() {
+  return PlainMessage(
+      Format("The page is too long to send: it takes more than %zu bytes on "
+             "the link. Please shorten the text.",
+             kPageRecordLimit));
+}
+
+// The record from its start byte up to the text, before the checksum and stuffing.
+std::variant<std::vector<std::uint8_t>, Message> RecordWithoutChecksum(const PageRequest& request,
+                                                                       std::uint8_t sequence,
+                                                                       const LocalDateTime& time) {
   std::vector<std::uint8_t> text;
   if (request.format == kPageFormatHex) {
     std::optional<std::vector<std::uint8_t>> bytes = HexPairs(request.text);
@@ -55,6 +65,18 @@ std::variant<std::vector<std::uint8_t>, Message> BuildPageRecord(const PageReque
   record.push_back(static_cast<std::uint8_t>(text.size() >> 8));
   record.push_back(static_cast<std::uint8_t>(text.size()));
   record.insert(record.end(), text.begin(), text.end());
+  return record;
+}
+
+}  // namespace
+
+std::variant<std::vector<std::uint8_t>, Message> BuildPageRecord(const PageRequest& request,
+                                                                 std::uint8_t sequence,
+                                                                 const LocalDateTime& time) {
+  auto built = RecordWithoutChecksum(request, sequence, time);
+  if (const Message* rejection = std::get_if<Message>(&built))
+    return *rejection;
+  std::vector<std::uint8_t>& record = std::get<std::vector<std::uint8_t>>(built);
   unsigned sum = 0;
   for (const std::uint8_t byte : record)
     sum += byte;
@@ -63,11 +85,21 @@ std::variant<std::vector<std::uint8_t>, Message> BuildPageRecord(const PageReque
 
   std::vector<std::uint8_t> stuffed = EncodeFrame(record);
   if (stuffed.size() > kPageRecordLimit)
-    return PlainMessage(
-        Format("The page is too long to send: it takes more than %zu bytes on "
-               "the link. Please shorten the text.",
-               kPageRecordLimit));
+    return TooLongMessage();
   return stuffed;
+}
+
+std::optional<Message> PageFitCheck(const PageRequest& request) {
+  // Sequence and time bytes are never stuffed, but the checksum they change is: each of its two
+  // bytes may take two on the link. Counting both that way, no page that passes here is refused
+  // when it is built for sending.
+  const auto built = RecordWithoutChecksum(request, 0x80, LocalDateTime{});
+  if (const Message* rejection = std::get_if<Message>(&built))
+    return *rejection;
+  const std::size_t worst = Stuff(std::get<std::vector<std::uint8_t>>(built)).size() + 2 * 2 + 1;
+  if (worst > kPageRecordLimit)
+    return TooLongMessage();
+  return std::nullopt;
 }
 
 PageResult SendPage(DeviceContext& context, const PageRequest& request) {

@@ -4,6 +4,7 @@
 // checksum, stuffing and end byte, carried as the data of a data frame.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -36,6 +37,10 @@ struct PageRequest {
 std::variant<std::vector<std::uint8_t>, Message> BuildPageRecord(const PageRequest& request,
                                                                  std::uint8_t sequence,
                                                                  const LocalDateTime& time);
+
+// Whether the request can be sent at any sequence byte and time: nullopt, or the message that
+// BuildPageRecord could give. Lets a series of pages be refused before the first goes out.
+std::optional<Message> PageFitCheck(const PageRequest& request);
 
 enum class PageResult {
   kSent,       // acknowledged

@@ -13,13 +13,17 @@ namespace {
 
 constexpr std::size_t kBankReplyBuffer = 10000;
 
-// The steps Write and Verify begin with. False when the operation has already ended.
-bool Begin(DeviceContext& context) {
+// The steps Write and Verify begin with: nullopt when the operation goes on, else how it ended.
+std::optional<Outcome> Begin(DeviceContext& context, bool check_frequency) {
   DeviceHooks& hooks = context.hooks();
   if (const std::optional<Message> failure = hooks.PackSelectedProfile()) {
     hooks.ShowMessage(*failure);
-    return false;
+    return Outcome::kFailed;
   }
+  // A frequency the rule refuses stops the command before the module is searched, so nothing on
+  // the module is touched and no success follows the rule's message.
+  if (check_frequency && !hooks.RunFrequencyExitRule())
+    return Outcome::kRejected;
   hooks.EnableWrite1(false);
   context.link().ClearLinkError();
   hooks.SetStatus(" Verify ......");
@@ -28,9 +32,9 @@ bool Begin(DeviceContext& context) {
   if (!ConnectModule(context)) {
     ReportModuleNotFound(context);
     hooks.EnableWrite1(true);
-    return false;
+    return Outcome::kFailed;
   }
-  return true;
+  return std::nullopt;
 }
 
 Outcome Refuse(DeviceContext& context) {
@@ -45,8 +49,8 @@ Outcome Refuse(DeviceContext& context) {
 Outcome Write(DeviceContext& context, ConfigImage& image) {
   DeviceHooks& hooks = context.hooks();
   SerialLink& link = context.link();
-  if (!Begin(context))
-    return Outcome::kFailed;
+  if (const std::optional<Outcome> ended = Begin(context, /*check_frequency=*/true))
+    return *ended;
 
   bool refused = false;
   if (IsFlexModel(ReadModelBlock(context))) {
@@ -56,6 +60,12 @@ Outcome Write(DeviceContext& context, ConfigImage& image) {
   if (const std::optional<Message> failure = CheckVersion(context, image, VersionPurpose::kWrite)) {
     hooks.ShowMessage(*failure);
     return Refuse(context);
+  }
+  // The words are encoded again for this module's firmware generation; a refusal now ends the
+  // Write before anything is erased.
+  if (!hooks.RunFrequencyExitRule()) {
+    Refuse(context);
+    return Outcome::kRejected;
   }
   const int status = BankStatus(context);
   if (status == 0 &&
@@ -106,16 +116,31 @@ Outcome Write(DeviceContext& context, ConfigImage& image) {
   return failed ? Outcome::kFailed : Outcome::kSuccess;
 }
 
-Outcome Verify(DeviceContext& context, ConfigImage& image) {
+Outcome Verify(DeviceContext& context, ConfigImage& image, const VerifyOptions& options) {
   DeviceHooks& hooks = context.hooks();
-  if (!Begin(context))
-    return Outcome::kFailed;
+  if (const std::optional<Outcome> ended = Begin(context, options.as_written))
+    return *ended;
+  if (options.as_written) {
+    // The same changes Write makes before it writes, so that a module Write has just written
+    // passes.
+    if (const std::optional<Message> failure =
+            CheckVersion(context, image, VersionPurpose::kWrite)) {
+      hooks.ShowMessage(*failure);
+      return Refuse(context);
+    }
+    if (!hooks.RunFrequencyExitRule()) {
+      Refuse(context);
+      return Outcome::kRejected;
+    }
+  }
   hooks.SetStatus(" Read ......");
   hooks.SetProgressMax(4094);
   hooks.SetProgressPosition(0);
   SendCommand(context, layout::BankAddress(0), layout::kImageSize, kCmdRead);
   const std::vector<std::uint8_t> module =
       ReadReplyData(context, kBankReplyBuffer, layout::kChecksum);
+  if (options.module_bytes != nullptr && !context.link().link_error())
+    *options.module_bytes = module;
   // The checksum bytes are left out: the image's own may not have been stamped yet.
   if (!std::equal(module.begin(), module.end(), image.Dump().begin())) {
     hooks.ShowMessage(PlainMessage(VerifyErrorText(context.sequence())));
@@ -152,8 +177,8 @@ Outcome WriteModule(DeviceContext& context, ConfigImage& image) {
   return RunDeviceOperation(context, [&] { return Write(context, image); });
 }
 
-Outcome VerifyModule(DeviceContext& context, ConfigImage& image) {
-  return RunDeviceOperation(context, [&] { return Verify(context, image); });
+Outcome VerifyModule(DeviceContext& context, ConfigImage& image, const VerifyOptions& options) {
+  return RunDeviceOperation(context, [&] { return Verify(context, image, options); });
 }
 
 Outcome CheckFirmware(DeviceContext& context) {

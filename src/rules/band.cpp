@@ -123,8 +123,14 @@ RuleResult ConfirmFrequency(ConfigImage& image, FrequencyState& state, int band,
     StoreReference(image, state.new_firmware, ReferenceDivider(state.k, found));
     if (!state.new_firmware)
       image.SetByte(layout::kSynthRef + 3, 0x11);
-  } else if (state.spacing == 0 || d % state.spacing != 0) {
-    return RuleResult::Rejected(spacing_error, true);
+  } else {
+    if (state.spacing == 0 || d % state.spacing != 0)
+      return RuleResult::Rejected(spacing_error, true);
+    // The reference word is written again in the current format with the band's k. After a
+    // module of the other generation was identified it still holds the other format, and a
+    // module decodes its spacing from it: both words must always be in one format.
+    state.k = *BandMultiplier(band, state.new_firmware);
+    StoreReference(image, state.new_firmware, ReferenceDivider(state.k, state.spacing));
   }
   const std::uint32_t n = d / state.spacing;
   image.set_synth_n(state.new_firmware ? n * 4 : n * 128);
@@ -142,7 +148,11 @@ void WriteDataRate(ConfigImage& image, int index) {
   const Rate& rate = kRates[index];
   image.set_pocsag_baud_index(static_cast<unsigned>(index));
   image.set_pocsag_baud_code(rate.code);
-  image.set_baud_reg_a(rate.reg_a);  // whole byte: also switches capcode #1 on
+  // The register byte also holds capcode #1's off bit: a data rate must not switch that capcode
+  // on behind its "ON" box.
+  const bool capcode1_off = image.capcode_off(0);
+  image.set_baud_reg_a(rate.reg_a);
+  image.set_capcode_off(0, capcode1_off);
   image.set_baud_reg_b(rate.reg_b);
 }
 

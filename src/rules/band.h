@@ -57,8 +57,10 @@ std::optional<FrequencyReadout> RefreshFrequency(const ConfigImage& image, Frequ
 std::string SelectBand(ConfigImage& image, FrequencyState& state, int band);
 
 // edtFreqExit: checks `text` against the selected band (`band` = cboDft's index, -1 for none) and
-// stores synth_n (and synth_ref for the Auto bands). On success the window shows the frequency
-// again.
+// stores both words in the current firmware format: synth_n, and synth_ref from the band's k and
+// the channel spacing (found by the search for the Auto bands, kept for the fixed ones; the old
+// format's byte 15 becomes 0x11 only on the Auto path). On success the window shows the
+// frequency again.
 RuleResult ConfirmFrequency(ConfigImage& image, FrequencyState& state, int band,
                             std::string_view text);
 

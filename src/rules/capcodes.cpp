@@ -5,19 +5,32 @@
 
 namespace ledsign {
 
-RuleResult EnterCapcode(ConfigImage& image, int c, std::string_view text) {
+CapcodeWord CapcodeWordOf(const ConfigImage& image, int c) {
+  const std::size_t at = layout::kCapcode + 3 * static_cast<std::size_t>(c);
+  return {image.Byte(at), image.Byte(at + 1), image.Byte(at + 2)};
+}
+
+namespace {
+
+RuleResult Refuse(ConfigImage& image, int c, const CapcodeWord& at_entry, const char* message) {
+  const std::size_t at = layout::kCapcode + 3 * static_cast<std::size_t>(c);
+  for (std::size_t i = 0; i < at_entry.size(); ++i)
+    image.SetByte(at + i, at_entry[i]);
+  return RuleResult::Rejected(PlainMessage(message), true, Redisplay::CapcodeGroup);
+}
+
+}  // namespace
+
+RuleResult EnterCapcode(ConfigImage& image, int c, std::string_view text,
+                        const CapcodeWord& at_entry) {
   if (text.empty())
     return RuleResult::Done();
   const auto value = ParseInteger(text);
-  if (!value || *value == -1) {
-    return RuleResult::Rejected(PlainMessage("Please insert a numeric!"), true,
-                                Redisplay::CapcodeGroup);
-  }
+  if (!value || *value == -1)
+    return Refuse(image, c, at_entry, "Please insert a numeric!");
   // The lower limit is 0, not the 7 the message names: every first digit must pass while typing.
-  if (*value < 0 || static_cast<std::uint32_t>(*value) > kMaxCapcode) {
-    return RuleResult::Rejected(PlainMessage("Please insert a number between 0000007 to 2097151"),
-                                true, Redisplay::CapcodeGroup);
-  }
+  if (*value < 0 || static_cast<std::uint32_t>(*value) > kMaxCapcode)
+    return Refuse(image, c, at_entry, "Please insert a number between 0000007 to 2097151");
   image.set_capcode(c, static_cast<std::uint32_t>(*value));
   return RuleResult::Done();
 }

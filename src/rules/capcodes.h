@@ -2,6 +2,7 @@
 // The "Capcode(Decimal Address)" group: six capcodes with their on/off bits, the message type of
 // each function bit and a switch time per capcode.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,9 +15,16 @@ namespace ledsign {
 inline constexpr std::uint32_t kMaxCapcode = 2097151;
 inline constexpr int kMaxSwitchTime = 25;  // seconds
 
+// The three bytes of capcode c's word (the capcode and the module's low bits).
+using CapcodeWord = std::array<std::uint8_t, 3>;
+CapcodeWord CapcodeWordOf(const ConfigImage& image, int c);
+
 // Edit1KeyUp: checks the text after every key release and stores a valid capcode at once. An empty
-// text does nothing; a rejected one shows the capcode group again and keeps the focus.
-RuleResult EnterCapcode(ConfigImage& image, int c, std::string_view text);
+// text does nothing; a rejected one puts back `at_entry`, the word as it was when the box was
+// entered (every valid prefix of the refused text has been stored meanwhile), shows the capcode
+// group again and keeps the focus.
+RuleResult EnterCapcode(ConfigImage& image, int c, std::string_view text,
+                        const CapcodeWord& at_entry);
 
 // Seven digits with leading zeros.
 std::string CapcodeText(const ConfigImage& image, int c);

@@ -1,13 +1,9 @@
 #include "signcmd/ini_profile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cerrno>
-#include <filesystem>
 
-#include "common/text.h"
+#include "common/regular_file.h"
 
 namespace ledsign {
 namespace {
@@ -85,27 +81,6 @@ std::string EntryLine(std::string_view key, std::string_view raw_value) {
   return std::string(key) + "=" + value;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR)
-        continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-bool WriteInPlace(const std::string& path, std::string_view bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0)
-    return false;
-  const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  return (::close(fd) == 0) && written;
-}
-
 }  // namespace
 
 IniText::IniText(std::string_view bytes) {
@@ -117,16 +92,17 @@ IniText::IniText(std::string_view bytes) {
   }
   bool end_seen = false;
   while (!bytes.empty()) {
-    const auto newline = bytes.find('\n');
+    // A lone CR ends a line too: files from old Macintosh editors use nothing else.
+    const auto end = bytes.find_first_of("\r\n");
     Line line;
-    if (newline == std::string_view::npos) {
+    if (end == std::string_view::npos) {
       line.text = std::string(bytes);
       bytes = {};
     } else {
-      const bool crlf = newline > 0 && bytes[newline - 1] == '\r';
-      line.text = std::string(bytes.substr(0, crlf ? newline - 1 : newline));
-      line.end = crlf ? "\r\n" : "\n";
-      bytes.remove_prefix(newline + 1);
+      const bool crlf = bytes.substr(end, 2) == "\r\n";
+      line.text = std::string(bytes.substr(0, end));
+      line.end = crlf ? "\r\n" : std::string(1, bytes[end]);
+      bytes.remove_prefix(end + line.end.size());
       if (!end_seen)
         new_line_end_ = line.end;
       end_seen = true;
@@ -190,7 +166,12 @@ void IniText::Write(std::string_view section, std::string_view key, std::string_
   for (std::size_t i = *header + 1; i < lines_.size() && !SectionName(lines_[i].text); ++i) {
     const auto entry = EntryOf(lines_[i].text);
     if (entry && SameName(entry->key, key)) {
-      lines_[i].text = EntryLine(key, value);
+      // Only the value changes: the key keeps its spelling and the blanks around "=" stay.
+      std::string& text = lines_[i].text;
+      const auto value_start = text.find_first_not_of(" \t", text.find('=') + 1);
+      const std::string kept = text.substr(0, std::min(value_start, text.size()));
+      const std::string line = EntryLine(key, value);
+      text = kept + line.substr(key.size() + 1);
       return;
     }
   }
@@ -206,54 +187,27 @@ std::string IniText::Bytes() const {
   return bytes;
 }
 
+int ReadIniFile(const std::string& path, std::string& bytes) {
+  return ReadRegularFile(path, kMaxIniFileSize, bytes);
+}
+
+int WriteIniFile(const std::string& path, std::string_view bytes) {
+  // Never shortened in place: the old text is replaced only as a whole.
+  return ReplaceFile(path, bytes, OldTail::kDrop);
+}
+
 std::optional<std::string> ReadIniBytes(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0)
-    return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
-  // Only a plain file is read: a device or a pipe could deliver bytes without end.
-  struct stat info {};
-  std::optional<std::string> bytes;
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-    bytes.emplace();
-    char buffer[8192];
-    for (;;) {
-      const ssize_t got = ::read(fd, buffer, sizeof buffer);
-      if (got > 0) {
-        bytes->append(buffer, static_cast<std::size_t>(got));
-      } else if (got == 0) {
-        break;
-      } else if (errno != EINTR) {
-        bytes.reset();
-        break;
-      }
-    }
-  }
-  ::close(fd);
+  std::string bytes;
+  const int error = ReadIniFile(path, bytes);
+  if (error == ENOENT)
+    return std::string();
+  if (error != 0)
+    return std::nullopt;
   return bytes;
 }
 
 bool WriteIniBytes(const std::string& path, std::string_view bytes) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  // Through a symbolic link the file it points to is updated, not replaced by a plain file.
-  const fs::path target = fs::weakly_canonical(fs::path(path), error);
-  if (error)
-    return false;
-  struct stat existing {};
-  if (::stat(target.c_str(), &existing) != 0 || !S_ISREG(existing.st_mode))
-    return WriteInPlace(target.string(), bytes);  // a new file: nothing to lose
-
-  std::string temp = target.parent_path() / ("." + target.filename().string() + ".XXXXXX");
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0)
-    return WriteInPlace(target.string(), bytes);
-  bool ok = ::fchmod(fd, existing.st_mode & 07777) == 0;
-  ok = ok && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok)
-    ::unlink(temp.c_str());
-  return ok;
+  return WriteIniFile(path, bytes) == 0;
 }
 
 std::string ReadProfileString(const std::string& path, std::string_view section,

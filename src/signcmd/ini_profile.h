@@ -18,17 +18,18 @@ inline constexpr std::size_t kMaxProfileValue = 254;
 // The text of one INI file, line by line.
 class IniText {
  public:
-  // CRLF and LF line ends are both read; a file without line ends gets CRLF for new lines.
+  // CRLF, LF and CR line ends are read; new lines take the file's first line end, and a file
+  // without line ends gets CRLF.
   explicit IniText(std::string_view bytes = {});
 
   // The value of the first entry `key` in the first section `section` (both case-insensitive),
   // trimmed of blanks and of one pair of enclosing quotes (" or '), cut to kMaxProfileValue.
   std::optional<std::string> Read(std::string_view section, std::string_view key) const;
 
-  // Replaces the value of the entry, or adds the entry after the last line of its section, or
-  // adds the section at the end of the file. A value that would not read back as itself (blanks
-  // at either end, or enclosing quotes) is written in double quotes; line breaks in it become
-  // blanks.
+  // Replaces the value of the entry (its key keeps the file's spelling), or adds the entry after
+  // the last line of its section, or adds the section at the end of the file. A value that would
+  // not read back as itself (blanks at either end, or enclosing quotes) is written in double
+  // quotes; line breaks in it become blanks.
   void Write(std::string_view section, std::string_view key, std::string_view value);
 
   std::string Bytes() const;
@@ -56,13 +57,22 @@ std::string ReadProfileString(const std::string& path, std::string_view section,
 bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value);
 
-// The whole file as bytes: "" for a file that does not exist, nullopt when it cannot be read or
-// is not a plain file.
+// The largest INI file read: far beyond any command set, small enough that a wrong file given
+// by mistake cannot take the memory.
+inline constexpr std::size_t kMaxIniFileSize = 1024 * 1024;
+
+// The whole file into `bytes`: 0, or an errno-style result of ReadRegularFile (ENOENT for a
+// missing file, kNotRegularFile, EFBIG beyond kMaxIniFileSize).
+int ReadIniFile(const std::string& path, std::string& bytes);
+
+// Replaces the file's contents as a whole (ReplaceFile): a failed write (disk full) leaves the old
+// file whole and no new file behind. 0 or an errno-style result.
+int WriteIniFile(const std::string& path, std::string_view bytes);
+
+// ReadIniFile with "" for a file that does not exist and nullopt for any other failure.
 std::optional<std::string> ReadIniBytes(const std::string& path);
 
-// Writes the file's contents. An existing file is replaced through a new file in the same folder,
-// so that a failed write (disk full) leaves the old file whole; where no file can be made beside
-// it, and for a new file, the file is written directly. False on any failure.
+// WriteIniFile; false on any failure.
 bool WriteIniBytes(const std::string& path, std::string_view bytes);
 
 }  // namespace ledsign

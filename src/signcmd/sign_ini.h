@@ -15,13 +15,17 @@ inline constexpr const char* kSignIniSection = "LED Sign";
 inline constexpr const char* kAbsentEntry = "   ";
 
 // Writes every command's value as key=value into section "LED Sign". A failure (folder not
-// writable, disk full) returns "Save Error!" and leaves an existing file as it was.
-std::optional<Message> SaveSignIni(const std::string& path, const CommandSet& set);
+// writable, disk full, not a regular file) returns "Save Error!", leaves an existing file as it
+// was and no new file behind; `cause`, when given, gets why.
+std::optional<Message> SaveSignIni(const std::string& path, const CommandSet& set,
+                                   std::string* cause = nullptr);
 
 // Reads every command's entry in control order and assigns it by the load rules. A coded value
 // that is not hexadecimal stops the load there with the conversion error; the commands before it
-// keep their new values, the later ones their old values. A file that cannot be read returns
-// "Open Error!" and changes nothing.
-std::optional<Message> LoadSignIni(const std::string& path, CommandSet& set);
+// keep their new values, the later ones their old values. A file that is missing or cannot be
+// read (not a regular file, over kMaxIniFileSize) returns "Open Error!" and changes nothing;
+// `cause`, when given, gets why.
+std::optional<Message> LoadSignIni(const std::string& path, CommandSet& set,
+                                   std::string* cause = nullptr);
 
 }  // namespace ledsign

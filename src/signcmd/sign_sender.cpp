@@ -1,5 +1,7 @@
 #include "signcmd/sign_sender.h"
 
+#include "protocol/page.h"
+
 namespace ledsign {
 
 std::vector<std::string> CommandsToSend(const CommandSet& set) {
@@ -15,13 +17,20 @@ std::vector<std::string> CommandsToSend(const CommandSet& set) {
 }
 
 SendOutcome SendCommandSet(const CommandSet& set, SignLink& link) {
+  const std::vector<std::string> commands = CommandsToSend(set);
+  for (const std::string& command : commands) {
+    if (const auto refused =
+            PageFitCheck(PageRequest{0, kPageTypeNormal, kPageFormatText, command})) {
+      link.Show(*refused);
+      return SendOutcome::Refused;
+    }
+  }
   if (!link.ConnectModule()) {
     link.ReportModuleNotFound();
     return SendOutcome::ModuleNotFound;
   }
   link.ClearLinkError();
   link.SetProgressMax(kSendProgressMax);
-  const std::vector<std::string> commands = CommandsToSend(set);
   // The message goes out even when the reset failed; after that the first failure ends the walk.
   link.SendCommandPage(commands[0]);
   link.SendCommandPage(commands[1]);

@@ -37,7 +37,8 @@ enum class SendOutcome {
   ModuleNotFound,
   Error,
   Success,
-  Busy,  // another device operation was running; nothing was done
+  Busy,     // another device operation was running; nothing was done
+  Refused,  // a command would not fit a page record; nothing was sent
 };
 
 inline constexpr int kSendProgressMax = 30;
@@ -47,7 +48,9 @@ inline constexpr int kSendProgressMax = 30;
 std::vector<std::string> CommandsToSend(const CommandSet& set);
 
 // Connects, sends CommandsToSend until the first link error, and shows "Send Error!" or
-// "Send Success!". The port stays open after a send; the next module search closes it.
+// "Send Success!". The port stays open after a send; the next module search closes it. A command
+// too long for a page (a long message) is refused with its message before the module is searched,
+// so that the sign is not reset to its defaults and then left without the rest.
 SendOutcome SendCommandSet(const CommandSet& set, SignLink& link);
 
 }  // namespace ledsign

@@ -35,8 +35,9 @@ const char kModuleUsage[] =
     "with --link) and serves until interrupted.\n"
     "  --bank0 STATE, --bank1 STATE\n"
     "                     FILE.tbl (that configuration, sealed), erased, default (the default\n"
-    "                     configuration, the starting state of both banks), damaged or\n"
-    "                     damaged:FILE.tbl (check words right, data sum wrong)\n"
+    "                     configuration, frequency words in the format of --version; the\n"
+    "                     starting state of both banks), damaged or damaged:FILE.tbl (check\n"
+    "                     words right, data sum wrong)\n"
     "  --model TEXT|blank, --version TEXT|blank\n"
     "                     identification blocks, up to 12 characters: model name (6), 2 unused,\n"
     "                     version (4); default \"POCSAGV02.43\"; blank = all 0xFF\n"
@@ -50,13 +51,13 @@ const char kModuleUsage[] =
     "  --help\n";
 
 std::optional<std::optional<TransferBlock>> ParseBankState(const std::string& text,
-                                                           std::string& error) {
+                                                           bool new_firmware, std::string& error) {
   if (text == "erased")
     return std::optional<TransferBlock>();
   if (text == "default")
-    return std::optional(SealedBank(DefaultConfiguration()));
+    return std::optional(SealedBank(DefaultConfiguration(new_firmware)));
   if (text == "damaged")
-    return std::optional(DamagedBank(DefaultConfiguration()));
+    return std::optional(DamagedBank(DefaultConfiguration(new_firmware)));
   if (text.starts_with(kDamagedPrefix)) {
     const auto image = ReadImageFile(text.substr(sizeof kDamagedPrefix - 1), error);
     if (!image)
@@ -72,6 +73,8 @@ std::optional<std::optional<TransferBlock>> ParseBankState(const std::string& te
 ParsedOptions ParseModuleOptions(const std::vector<std::string>& args) {
   ParsedOptions result;
   ModuleOptions options;
+  // The banks are made once the version is known: the default configuration depends on it.
+  std::string bank_states[2] = {"default", "default"};
   const auto fail = [&result](std::string message) {
     result.error = std::move(message);
     return result;
@@ -83,10 +86,7 @@ ParsedOptions ParseModuleOptions(const std::vector<std::string>& args) {
     if (takes_value && i + 1 >= args.size())
       return fail(Format("%s needs a value", arg.c_str()));
     if (arg == "--bank0" || arg == "--bank1") {
-      const auto bank = ParseBankState(args[++i], result.error);
-      if (!bank)
-        return result;
-      options.setup.banks[arg == "--bank0" ? 0 : 1] = *bank;
+      bank_states[arg == "--bank0" ? 0 : 1] = args[++i];
     } else if (arg == "--model" || arg == "--version") {
       const std::string& value = args[++i];
       if (value.size() > kIdBlockSize)
@@ -114,6 +114,13 @@ ParsedOptions ParseModuleOptions(const std::vector<std::string>& args) {
     } else {
       return fail(Format("unknown argument '%s'", arg.c_str()));
     }
+  }
+  for (int b = 0; b < 2; ++b) {
+    const auto bank =
+        ParseBankState(bank_states[b], NewFirmwareVersion(options.setup.version), result.error);
+    if (!bank)
+      return result;
+    options.setup.banks[b] = *bank;
   }
   result.options = std::move(options);
   return result;

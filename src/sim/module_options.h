@@ -25,10 +25,11 @@ struct ParsedOptions {
 // `args` without the program name.
 ParsedOptions ParseModuleOptions(const std::vector<std::string>& args);
 
-// A bank's starting state: "erased", "default", "damaged" (the default configuration),
-// "damaged:FILE.tbl" or "FILE.tbl". A table file gives its first 4096 bytes, taken as they are.
+// A bank's starting state: "erased", "default", "damaged" (the default configuration for the
+// module's firmware generation), "damaged:FILE.tbl" or "FILE.tbl". A table file gives its first
+// 4096 bytes, taken as they are.
 std::optional<std::optional<TransferBlock>> ParseBankState(const std::string& text,
-                                                           std::string& error);
+                                                           bool new_firmware, std::string& error);
 
 extern const char kModuleUsage[];
 

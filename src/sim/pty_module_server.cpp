@@ -10,6 +10,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "common/file_descriptor.h"
 #include "common/text.h"
 
 namespace ledsign::sim {
@@ -105,6 +106,9 @@ void PtyModuleServer::Stop() {
   if (thread_.joinable())
     thread_.join();
 }
+
+// RequestStop runs inside signal handlers, where only lock-free atomics may be touched.
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 void PtyModuleServer::RequestStop() noexcept {
   stop_ = true;
@@ -209,14 +213,14 @@ void PtyModuleServer::SendAnswer(const ModuleAnswer& answer, TimePoint due) {
 bool PtyModuleServer::WriteAll(const std::uint8_t* bytes, std::size_t count) {
   auto last_progress = Clock::now();
   while (count > 0 && !stop_) {
-    const ssize_t n = ::write(master_, bytes, count);
-    if (n > 0) {
-      bytes += n;
-      count -= static_cast<std::size_t>(n);
+    const IoResult written = ledsign::WriteAll(master_, bytes, count);
+    if (written.bytes > 0) {
+      bytes += written.bytes;
+      count -= written.bytes;
       last_progress = Clock::now();
       continue;
     }
-    if (n < 0 && errno != EAGAIN && errno != EINTR)
+    if (written.error != EAGAIN)
       return false;  // the host is gone; what it missed is lost, as on a real line
     if (Clock::now() - last_progress > kWriteStall)
       return false;

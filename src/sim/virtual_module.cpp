@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/text.h"
+#include "rules/band.h"
 #include "sim/module_frame.h"
 
 namespace ledsign::sim {
@@ -60,9 +61,34 @@ TransferBlock DamagedBank(const ImageBytes& image) {
   return bank;
 }
 
-ImageBytes DefaultConfiguration() {
+bool NewFirmwareVersion(const std::optional<std::string>& version_block) {
+  if (!version_block)
+    return false;
+  // Characters 9 to 12 hold the version, as "2.43": two digits before the dot, one after it.
+  const std::string version = version_block->size() > 8 ? version_block->substr(8, 4) : "";
+  const std::size_t dot = version.find('.');
+  if (dot == std::string::npos || dot + 1 >= version.size())
+    return true;  // the host cannot read it either and stops before it decodes anything
+  int major = 0;
+  for (std::size_t i = dot >= 2 ? dot - 2 : 0; i < dot; ++i) {
+    if (version[i] >= '0' && version[i] <= '9')
+      major = major * 10 + (version[i] - '0');
+  }
+  const char minor = version[dot + 1];
+  return minor < '0' || minor > '9' || major * 10 + (minor - '0') > 11;
+}
+
+ImageBytes DefaultConfiguration(bool new_firmware) {
+  constexpr int kStartBand = 4;
   ConfigImage image;
   image.StartupStamp();
+  image.set_old_firmware(new_firmware ? 0 : 1);
+  if (!new_firmware)
+    image.set_aes_off(layout::kFlagOff);
+  FrequencyState frequency;
+  frequency.new_firmware = new_firmware;
+  const std::string text = SelectBand(image, frequency, kStartBand);
+  ConfirmFrequency(image, frequency, kStartBand, text);
   return image.Dump();
 }
 

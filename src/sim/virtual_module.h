@@ -51,9 +51,15 @@ TransferBlock SealedBank(const ImageBytes& image);
 // A bank whose check words are consistent but whose data no longer sum to the checksum: one bit
 // of data byte 4093 is cleared, as a write over flash that was not erased would leave it.
 TransferBlock DamagedBank(const ImageBytes& image);
-// The configuration a freshly started programmer holds (built-in default, start-up fields).
-ImageBytes DefaultConfiguration();
-// A module ready to be read and written: both banks hold the default configuration.
+// Whether a module with this version block has new firmware (a version above 1.1), as the host
+// decides it; a blank block is old firmware.
+bool NewFirmwareVersion(const std::optional<std::string>& version_block);
+// The configuration a freshly started programmer holds (built-in default, start-up fields, band
+// preset 4 at 462.0000 MHz) as its Write leaves it in a module of the given firmware generation:
+// old_firmware set, and the frequency words in the format that firmware decodes.
+ImageBytes DefaultConfiguration(bool new_firmware = true);
+// A module ready to be read and written: both banks hold the default configuration for its own
+// (new) firmware.
 ModuleSetup DemoSetup();
 
 struct ModuleAnswer {

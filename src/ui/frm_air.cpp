@@ -400,9 +400,10 @@ FileDialogRequest TfrmAir::TableFileRequest() const {
 }
 
 bool TfrmAir::CommitTyping() {
+  bool committed = true;
   if (form_.focused() != kInputSink)
-    Forward([&] { form_.Focus(kInputSink); });
-  return form_.focused() == kInputSink;
+    Forward([&] { committed = form_.CommitTyping(); });
+  return committed;
 }
 
 bool TfrmAir::ConfirmDiscardChanges() {
@@ -471,8 +472,10 @@ void TfrmAir::Read1Click() {
 }
 
 void TfrmAir::Write1Click() {
-  if (!EntryBlocked("Write1") && CommitTyping())
-    RunDeviceOperation([this] { WriteModule(*device_, form_.image()); });
+  if (EntryBlocked("Write1") || !CommitTyping())
+    return;
+  RunDeviceOperation([this] { WriteModule(*device_, form_.image()); });
+  SyncFocus();  // a frequency the rule refused has the focus back in edtFreq
 }
 
 void TfrmAir::Verify1Click() {

@@ -95,7 +95,7 @@ class TfrmAir : public QMainWindow {
   void FocusEntered(const std::string& name, QEvent* event);
   void BackgroundMouseMove(QObject* watched, QEvent* event);
   // Commits the box being edited (as moving the mouse off it would) before the image is saved or
-  // sent; false when its exit rule refused the text and kept the focus.
+  // sent; false when its exit rule showed a message or kept the focus.
   bool CommitTyping();
   // "Save changes?" when the image holds unsaved changes; false when the user keeps them.
   bool ConfirmDiscardChanges();

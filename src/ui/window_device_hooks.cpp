@@ -62,9 +62,10 @@ void WindowDeviceHooks::ShowBandwidthControls(bool visible) {
   window_.Mirror();
 }
 
-void WindowDeviceHooks::RunFrequencyExitRule() {
-  window_.form().edtFreqExit();
+bool WindowDeviceHooks::RunFrequencyExitRule() {
+  const bool accepted = window_.form().edtFreqExit();
   window_.Mirror();
+  return accepted;
 }
 
 void WindowDeviceHooks::Refresh() {

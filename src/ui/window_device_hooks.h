@@ -25,7 +25,7 @@ class WindowDeviceHooks : public DeviceHooks {
                                        const std::string& initial) override;
   void EnableWrite1(bool enabled) override;
   void ShowBandwidthControls(bool visible) override;
-  void RunFrequencyExitRule() override;
+  bool RunFrequencyExitRule() override;
   void Refresh() override;
   void SetNewFirmware(bool is_new) override;
   std::optional<Message> PackSelectedProfile() override;

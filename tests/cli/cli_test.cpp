@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -78,9 +79,11 @@ TEST(Cli, RejectedInputPrintsTheMessageExitsTwoAndSavesNothing) {
     }
     const CliRun run = RunCli(dir, args);
     EXPECT_EQ(run.status, 2) << row.settings.back();
-    EXPECT_EQ(run.out, row.printed) << row.settings.back();
+    EXPECT_EQ(run.out, "") << row.settings.back();
     if (row.printed.empty()) {
       EXPECT_NE(run.err, "") << row.settings.back();
+    } else {
+      EXPECT_EQ(run.err, row.printed) << row.settings.back();
     }
     EXPECT_EQ(ReadFileBytes(dir.File("x.tbl")), before) << row.settings.back();
   }
@@ -119,6 +122,25 @@ TEST(Cli, EditWritesWhatTheWindowWouldWrite) {
   EXPECT_EQ(ReadFileBytes(dir.File("x.tbl")), x);  // --out leaves the input file as it was
 }
 
+TEST(Cli, EditKeepsTypedFunctionBitsThroughARefreshAndClearsTheReadPasswordWhenAsked) {
+  TempDir dir;
+  ASSERT_EQ(RunCli(dir, {"new", "x.tbl"}).status, 0);
+  CliRun run = RunCli(dir, {"edit", "x.tbl", "--set", "edtReadPass=1234", "--set",
+                            "edtHeader0=41;42", "--set", "edtMDly="});
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  auto bytes = ReadFileBytes(dir.File("x.tbl"));
+  EXPECT_EQ(bytes[407], 2);
+  EXPECT_EQ(Slice(bytes, 431, 2), Hex("41 42"));
+  EXPECT_EQ(Slice(bytes, 2796, 5), Hex("31 32 33 34 00"));
+
+  // An empty value is a box emptied by the user: no read password.
+  run = RunCli(dir, {"edit", "x.tbl", "--set", "edtReadPass="});
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  bytes = ReadFileBytes(dir.File("x.tbl"));
+  EXPECT_EQ(bytes[2796], 0);
+  EXPECT_EQ(bytes[407], 2);
+}
+
 TEST(Cli, ShowPrintsTheWindowOfASavedFile) {
   TempDir dir;
   ASSERT_EQ(RunCli(dir, {"new", "x.tbl"}).status, 0);
@@ -139,7 +161,8 @@ TEST(Cli, ShowPrintsTheWindowOfASavedFile) {
 
 TEST(Cli, ExitStatusOfFailuresAndUsage) {
   TempDir dir;
-  EXPECT_EQ(RunCli(dir, {"show", "missing.tbl"}).out, "Qird: Open Error!\n");
+  EXPECT_EQ(RunCli(dir, {"show", "missing.tbl"}).err,
+            "Qird: Open Error!\nmissing.tbl: No such file or directory\n");
   EXPECT_EQ(RunCli(dir, {"show", "missing.tbl"}).status, 1);
   EXPECT_EQ(RunCli(dir, {}).status, 2);
   EXPECT_EQ(RunCli(dir, {"frobnicate"}).status, 2);
@@ -150,6 +173,86 @@ TEST(Cli, ExitStatusOfFailuresAndUsage) {
   EXPECT_EQ(controls.status, 0);
   EXPECT_NE(controls.out.find("edtFreq"), std::string::npos);
   EXPECT_EQ(controls.out.find("edtPlsPer0"), std::string::npos);
+}
+
+TEST(Cli, NamedPipesAreRefusedWithTheirCauseInsteadOfWaitedFor) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.File("pipe").c_str(), 0600), 0);
+  struct Row {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Row rows[] = {
+      {{"show", "pipe"}, "Qird: Open Error!\npipe: not a regular file\n"},
+      {{"--yes", "new", "pipe"},
+       "pipe already exists. Replace it? Yes\n"
+       "Qird: Save Error!\npipe: not a regular file\n"},
+      {{"sign", "--no-send", "--ini", "pipe"}, "Open Error!\npipe: not a regular file\n"},
+      {{"sign", "--no-send", "--save-ini", "pipe"}, "Save Error!\npipe: not a regular file\n"},
+      {{"sign", "--no-send", "--ini", "missing.ini"},
+       "Open Error!\nmissing.ini: No such file or directory\n"},
+  };
+  for (const Row& row : rows) {
+    const CliRun run = RunCli(dir, row.args);
+    EXPECT_EQ(run.status, 1) << row.args[1];
+    EXPECT_EQ(run.out, "") << row.args[1];
+    EXPECT_EQ(run.err, row.err) << row.args[1];
+  }
+}
+
+TEST(Cli, OutputThatCannotBeWrittenIsAFailure) {
+  TempDir dir;
+  ASSERT_EQ(RunCli(dir, {"new", "x.tbl"}).status, 0);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"show", "x.tbl"}, std::vector<std::string>{"controls"},
+        std::vector<std::string>{"--help"}}) {
+    const CliRun run = RunCli(dir, args, "/dev/full");
+    EXPECT_EQ(run.status, 1) << args[0];
+    // The cause is named when the last write failed; an earlier failed write leaves none.
+    EXPECT_EQ(run.err.rfind("ledsign-cli: the output could not be written: ", 0), 0u) << args[0];
+  }
+}
+
+TEST(Cli, MessagesSayWhatHappened) {
+  TempDir dir;
+  ASSERT_EQ(RunCli(dir, {"new", "x.tbl"}).status, 0);
+  struct Row {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  };
+  const std::string long_message(3000, 'M');
+  const Row rows[] = {
+      // Three characters fit a box of three, whatever their UTF-8 length.
+      {{"edit", "x.tbl", "--set", "edtSLC=\xEF\xBC\x91\xEF\xBC\x92\xEF\xBC\x93"},
+       2,
+       "ledsign-cli: The character \"\xEF\xBC\x91\" (U+FF11) has no byte in Windows-1252.\n"},
+      {{"edit", "x.tbl", "--set", "edtSLC=\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"},
+       2,
+       "ledsign-cli: edtSLC holds at most 3 characters\n"},
+      {{"edit", "x.tbl", "--set", "edtSLC=\xC3\xA9"}, 2, "Please insert a numeric!\n"},
+      // Refused before any module is searched, so before the sign could be reset.
+      {{"--port", "absent", "sign", "--set", "TXLEDMESG=" + long_message},
+       2,
+       "The page is too long to send: it takes more than 3000 bytes on the link. Please "
+       "shorten the text.\n"},
+      {{"--port", "", "controls"}, 2, ""},
+      {{"--read-password", "1", "--read-password-file", "f", "controls"}, 2, ""},
+      {{"--read-password-file", "missing", "controls"},
+       2,
+       "ledsign-cli: --read-password-file missing: No such file or directory\n"},
+  };
+  for (const Row& row : rows) {
+    const CliRun run = RunCli(dir, row.args);
+    EXPECT_EQ(run.status, row.status) << row.args.back();
+    EXPECT_EQ(run.out, "") << row.args.back();
+    if (row.err.empty()) {
+      EXPECT_NE(run.err.find("ledsign-cli: "), std::string::npos) << row.args.back();
+      EXPECT_NE(run.err.find("usage: "), std::string::npos) << row.args.back();
+    } else {
+      EXPECT_EQ(run.err, row.err) << row.args.back();
+    }
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <regex>
@@ -13,6 +14,7 @@
 #include "image/image_layout.h"
 #include "sim/pty_module_server.h"
 #include "support/cli_runner.h"
+#include "support/hex.h"
 
 namespace ledsign {
 namespace {
@@ -105,13 +107,25 @@ TEST_F(CliAgainstModule, ReadPasswordRightWrongOrNotGiven) {
   EXPECT_EQ(run.out, "Read Sucess!\n");
   EXPECT_EQ(ReadFileBytes(dir.File("ok.tbl")), First(server->Bank(0), 4096));
 
+  // Kept off the command line, where every user could read it: a file's first line, or the
+  // environment.
+  testing::WriteFileText(dir.File("password"), "Secret\r\nignored\n");
+  run = Run({"--read-password-file", "password", "read", "from-file.tbl"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(::setenv("LEDSIGN_READ_PASSWORD", "Secret", 1), 0);
+  run = Run({"read", "from-environment.tbl"});
+  ::unsetenv("LEDSIGN_READ_PASSWORD");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadFileBytes(dir.File("from-environment.tbl")), First(server->Bank(0), 4096));
+
   for (const std::vector<std::string>& password :
        {std::vector<std::string>{"--read-password", "secret"}, std::vector<std::string>{}}) {
     std::vector<std::string> args = password;
     args.insert(args.end(), {"read", "refused.tbl"});
     run = Run(args);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "Read Password Error !\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "Read Password Error !\n");
     EXPECT_FALSE(std::filesystem::exists(dir.File("refused.tbl")));
   }
 }
@@ -124,13 +138,14 @@ TEST_F(CliAgainstModule, ReadWithNeitherBankValidAsksBeforeTakingTheData) {
 
   CliRun run = Run({"--no", "read", "no.tbl"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, "Version: Data Can not be confirmed ! Are you sure to copy it ? No\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "Version: Data Can not be confirmed ! Are you sure to copy it ? No\n");
   EXPECT_FALSE(std::filesystem::exists(dir.File("no.tbl")));
 
   run = Run({"--yes", "read", "yes.tbl"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out,
-            "Version: Data Can not be confirmed ! Are you sure to copy it ? Yes\nRead Sucess!\n");
+  EXPECT_EQ(run.err, "Version: Data Can not be confirmed ! Are you sure to copy it ? Yes\n");
+  EXPECT_EQ(run.out, "Read Sucess!\n");
   EXPECT_EQ(ReadFileBytes(dir.File("yes.tbl")), First(damaged, 4096));
 }
 
@@ -143,7 +158,7 @@ TEST_F(CliAgainstModule, AFlexModuleIsRefusedWithNothingWritten) {
 
   const CliRun run = Run({"write", "a.tbl"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, "The firmware is not POCSAG ! \n");
+  EXPECT_EQ(run.err, "The firmware is not POCSAG ! \n");
   EXPECT_EQ(server->Bank(0), before);
   EXPECT_EQ(server->Bank(1), before);
   EXPECT_TRUE(testing::PrintedStarting(*server, "erase").empty());
@@ -175,6 +190,80 @@ TEST_F(CliAgainstModule, OldFirmwareGetsTheSynthesizerWordsReEncodedBeforeWritin
   EXPECT_EQ(bank[layout::kOldFirmware], 1);
 }
 
+TEST_F(CliAgainstModule, AFixedBandOnOldFirmwareGetsBothWordsInTheOldFormatAndVerifies) {
+  ASSERT_EQ(RunCli(dir, {"new", "band0.tbl"}).status, 0);
+  ASSERT_EQ(RunCli(dir, {"edit", "band0.tbl", "--set", "cboDft=#0"}).status, 0);
+  sim::ModuleSetup setup;
+  setup.version = "POCSAGV01.10";
+  setup.banks[0] = sim::SealedBank(sim::DefaultConfiguration(/*new_firmware=*/false));
+  setup.banks[1] = setup.banks[0];
+  Start(setup);
+
+  CliRun run = Run({"write", "band0.tbl"});
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  const TransferBlock bank = server->Bank(0);
+  // Reference word 00 05 00 (k = 2, 5 kHz; byte 15 as it was), channel word 00 35 C0 00.
+  EXPECT_EQ(std::vector<std::uint8_t>(bank.begin() + 12, bank.begin() + 20),
+            testing::Hex("00 05 00 03 00 35 C0 00"));
+
+  run = Run({"verify", "band0.tbl"});
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(run.out, "Verify Success!\n");
+
+  // A file read from the module holds its old format, and goes back into it unchanged.
+  ASSERT_EQ(Run({"read", "copy.tbl"}).status, 0);
+  for (const char* command : {"write", "verify"}) {
+    run = Run({command, "copy.tbl"});
+    EXPECT_EQ(run.status, 0) << command << ": " << run.out << run.err;
+  }
+  EXPECT_EQ(server->Bank(0), bank);
+}
+
+TEST_F(CliAgainstModule, AFrequencyTheRuleRefusesStopsWriteBeforeTheModuleSearch) {
+  // Words for 462.0000 MHz under the band "130-180MHz(5K)": the file shows a frequency outside it.
+  ConfigImage mismatched = Configuration(2000);
+  mismatched.set_band_preset(0);
+  testing::WriteFileBytes(
+      dir.File("mismatched.tbl"),
+      std::vector<std::uint8_t>(mismatched.Dump().begin(), mismatched.Dump().end()));
+  Start(sim::DemoSetup());
+  const TransferBlock before = server->Bank(0);
+
+  for (const char* command : {"write", "verify"}) {
+    const CliRun run = Run({command, "mismatched.tbl"});
+    EXPECT_EQ(run.status, 2) << command;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "RXM: Frequency setting error( 1300000 < = Frequency < = 1800000 )\n")
+        << command;
+  }
+  int frames = -1;
+  server->Inspect([&](const sim::VirtualModule& m) { frames = m.frames_received(); });
+  EXPECT_EQ(frames, 0);
+  EXPECT_EQ(server->Bank(0), before);
+}
+
+TEST_F(CliAgainstModule, AFailedVerifyNamesTheFieldsThatDiffer) {
+  Start(sim::DemoSetup());
+  MakeTable("written.tbl", 2000);
+  MakeTable("other.tbl", 3000);
+  ASSERT_EQ(
+      RunCli(dir, {"edit", "other.tbl", "--set", "cboDft=#0", "--set", "edtReadPass=4321"}).status,
+      0);
+  ASSERT_EQ(Run({"write", "written.tbl"}).status, 0);
+
+  const CliRun run = Run({"verify", "other.tbl"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(std::regex_match(
+      run.err, std::regex("Verify Error! Htag = [0-9]+\n"
+                          "  Range Of Freq\\.: \"130-180MHz\\(5K\\)\" in the file, "
+                          "\"400-499MHz\\(Auto\\)\" in the module\n"
+                          "  Freq\\.: \"1590000\" in the file, \"4620000\" in the module\n"
+                          "  Capcode #1: \"0003000\" in the file, \"0002000\" in the module\n"
+                          "  Read Password: \"\\*\\*\\*\\*\" in the file, \"\" in the module\n"
+                          "  CHANNEL: \"5KHz\" in the file, \"12\\.5KHz\" in the module\n")))
+      << run.out;
+}
+
 TEST_F(CliAgainstModule, ASignCommandSetRightAfterStart) {
   Start(sim::DemoSetup());
   const CliRun run = Run({"sign"});
@@ -196,7 +285,7 @@ TEST_F(CliAgainstModule, ARefusedFirstCommandEndsTheSendAfterTheMessage) {
   Start(setup);
   const CliRun run = Run({"sign", "--set", "TXLEDSHTM=3"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, "Send Error!\n");
+  EXPECT_EQ(run.err, "Send Error!\n");
   // Two data frames: the refused reset, then the message, which is sent all the same.
   EXPECT_EQ(testing::PrintedStarting(*server, "fault refuse").size(), 1u);
   const std::vector<sim::PageRecord> pages = server->Pages();
@@ -210,7 +299,8 @@ TEST(CliWithoutModule, NoModuleFailsAndRejectedInputIsAUsageError) {
   const std::string absent = dir.File("absent");
   CliRun run = RunCli(dir, {"--port", absent, "firmware"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, "The target board is not found !\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err.rfind("The target board is not found !\n", 0), 0u) << run.err;
   EXPECT_NE(run.err.find(absent + ": cannot be opened"), std::string::npos) << run.err;
 
   struct Row {
@@ -230,7 +320,8 @@ TEST(CliWithoutModule, NoModuleFailsAndRejectedInputIsAUsageError) {
     args.insert(args.end(), row.args.begin(), row.args.end());
     run = RunCli(dir, args);
     EXPECT_EQ(run.status, 2) << row.args[0] << " " << row.args.back();
-    EXPECT_EQ(run.out, row.printed);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, row.printed);
   }
   EXPECT_EQ(RunCli(dir, {"page"}).status, 2);
   EXPECT_EQ(RunCli(dir, {"sign", "--ini"}).status, 2);

@@ -290,7 +290,9 @@ class MainWindowTest : public QObject {
       f.window->close();
       QVERIFY(f.window->isVisible());
     });
-    probe.start(5);
+    // A zero-interval timer fires at every pass of the event processing the operation does while
+    // it waits, however quickly the module answers.
+    probe.start(0);
     // The close asked for during the transfer, and the Read below, go over the typed capcodes.
     f.prompter.save_choices = {SaveChoice::Discard, SaveChoice::Discard};
     // Write through its menu entry (the entry F4 triggers; a key event would depend on which

@@ -22,8 +22,12 @@ struct CliRun {
   std::string err;
 };
 
-inline CliRun RunCli(const TempDir& dir, const std::vector<std::string>& args) {
-  const std::string out_path = dir.File(".out"), err_path = dir.File(".err");
+// `stdout_to`, when given, takes the standard output instead (such as /dev/full); `out` stays
+// empty.
+inline CliRun RunCli(const TempDir& dir, const std::vector<std::string>& args,
+                     const std::string& stdout_to = "") {
+  const std::string out_path = stdout_to.empty() ? dir.File(".out") : stdout_to;
+  const std::string err_path = dir.File(".err");
   // Everything the child needs is prepared before fork: a test may run a module thread.
   std::vector<char*> argv{const_cast<char*>(LEDSIGN_CLI)};
   for (const auto& a : args)
@@ -47,7 +51,8 @@ inline CliRun RunCli(const TempDir& dir, const std::vector<std::string>& args) {
   ::waitpid(pid, &status, 0);
   CliRun run;
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = ReadFileText(out_path);
+  if (stdout_to.empty())
+    run.out = ReadFileText(out_path);
   run.err = ReadFileText(err_path);
   return run;
 }

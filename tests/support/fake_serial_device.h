@@ -1,6 +1,8 @@
 #pragma once
 // A serial device in memory: bytes the test (or a scripted module) queues for the host, a record
-// of what the host wrote, and an error to inject into any call.
+// of what the host wrote, and an error to inject into any call. Waiting for bytes passes the
+// time on the test's clock: a whole wait when nothing comes, or up to the moment a scheduled
+// arrival lands, as a real wait wakes.
 
 #include <cerrno>
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "link/serial_device.h"
+#include "support/recording_clock.h"
 
 namespace ledsign::testing {
 
@@ -19,6 +22,16 @@ class FakeSerialDevice : public SerialDevice {
  public:
   // Called with each block the host writes; a scripted module answers through Queue().
   std::function<void(const std::string& path, std::span<const std::uint8_t>)> on_write;
+  // Called after each read, e.g. to keep a line talking or to let time pass per byte.
+  std::function<void()> on_read;
+  // Where waits for bytes pass their time; without one they take none.
+  RecordingClock* clock = nullptr;
+  // Bytes that land `at_ms` into the next wait that starts with nothing waiting.
+  struct Arrival {
+    int at_ms;
+    std::vector<std::uint8_t> bytes;
+  };
+  std::deque<Arrival> arrivals;
 
   std::map<std::string, int> open_errors;  // per device path
   int read_settings_error = 0;
@@ -65,6 +78,22 @@ class FakeSerialDevice : public SerialDevice {
     count = static_cast<int>(incoming_.size());
     return waiting_error;
   }
+  int WaitReadable(int timeout_ms, bool& readable) override {
+    readable = false;
+    if (waiting_error != 0)
+      return waiting_error;
+    if (incoming_.empty()) {
+      if (!arrivals.empty() && arrivals.front().at_ms <= timeout_ms) {
+        Pass(arrivals.front().at_ms);
+        Queue(arrivals.front().bytes);
+        arrivals.pop_front();
+      } else {
+        Pass(timeout_ms);  // the clock's on_wait may queue bytes meanwhile
+      }
+    }
+    readable = !incoming_.empty();
+    return 0;
+  }
   int Read(std::uint8_t* buffer, std::size_t size, std::size_t& got) override {
     got = 0;
     if (read_error != 0)
@@ -73,6 +102,8 @@ class FakeSerialDevice : public SerialDevice {
       buffer[got++] = incoming_.front();
       incoming_.pop_front();
     }
+    if (on_read)
+      on_read();
     return 0;
   }
   int Write(const std::uint8_t* buffer, std::size_t size) override {
@@ -94,6 +125,11 @@ class FakeSerialDevice : public SerialDevice {
   }
 
  private:
+  void Pass(int ms) {
+    if (clock != nullptr)
+      clock->SleepMs(ms);
+  }
+
   bool open_ = false;
   std::string path_;
   std::deque<std::uint8_t> incoming_;

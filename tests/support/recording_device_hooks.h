@@ -33,6 +33,7 @@ class RecordingDeviceHooks : public DeviceHooks {
   std::function<void()> on_pump;
   std::function<void(int)> on_progress_max;
   std::function<void()> on_frequency_exit;
+  std::deque<bool> frequency_verdicts;  // whether each run of the rule accepts; yes when run out
 
   std::string status() const { return statuses.empty() ? "" : statuses.back(); }
   std::vector<std::string> MessageTexts() const {
@@ -78,10 +79,15 @@ class RecordingDeviceHooks : public DeviceHooks {
   }
   void EnableWrite1(bool enabled) override { write1.push_back(enabled); }
   void ShowBandwidthControls(bool visible) override { bandwidth_visible.push_back(visible); }
-  void RunFrequencyExitRule() override {
+  bool RunFrequencyExitRule() override {
     ++frequency_exits;
     if (on_frequency_exit)
       on_frequency_exit();
+    if (frequency_verdicts.empty())
+      return true;
+    const bool accepted = frequency_verdicts.front();
+    frequency_verdicts.pop_front();
+    return accepted;
   }
   void Refresh() override { ++refreshes; }
   void SetNewFirmware(bool is_new) override { new_firmware.push_back(is_new); }

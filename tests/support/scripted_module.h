@@ -1,7 +1,10 @@
 #pragma once
 // A receiver module in memory, answering the frames the host writes to a FakeSerialDevice: flash
 // with erase to 0xFF and bit-programming writes, the two configuration banks, the model and
-// version blocks, acknowledgements and reply frames. A test can refuse or ignore any command.
+// version blocks, acknowledgements and reply frames. Frames are taken apart by the virtual
+// module's strict parser (stuffing, complements, signature, count, checksum), never by the
+// program's own codec, so a malformed frame is caught rather than read the way it was built; it
+// is refused and kept in `invalid`. A test can refuse or ignore any command.
 
 #include <algorithm>
 #include <cstdint>
@@ -13,6 +16,7 @@
 #include "image/config_image.h"
 #include "image/image_layout.h"
 #include "protocol/frame.h"
+#include "sim/module_frame.h"
 #include "support/fake_serial_device.h"
 
 namespace ledsign::testing {
@@ -35,6 +39,7 @@ class ScriptedModule {
   // Decides how the module meets each command (default: answer everything).
   std::function<Reaction(const Command&)> react;
   std::vector<Command> received;
+  std::vector<sim::Refusal> invalid;  // why each malformed frame was refused
 
   ScriptedModule(FakeSerialDevice& device, std::string path)
       : device_(device), path_(std::move(path)), flash_(kFlashSize, 0xFF) {
@@ -95,32 +100,30 @@ class ScriptedModule {
  private:
   void Receive(std::span<const std::uint8_t> bytes) {
     for (const std::uint8_t byte : bytes) {
-      if (byte != 0x03) {
+      if (byte != sim::kEndByte) {
         pending_.push_back(byte);
         continue;
       }
-      const std::vector<std::uint8_t> frame = Unstuff(pending_);
+      Handle(pending_);
       pending_.clear();
-      Handle(frame);
     }
   }
 
-  void Handle(const std::vector<std::uint8_t>& f) {
-    if (f.size() < kFrameHeaderSize + 2)
+  void Handle(std::span<const std::uint8_t> stuffed) {
+    const sim::ParsedFrame parsed = sim::ParseHostFrame(stuffed);
+    if (!parsed.frame) {
+      invalid.push_back(parsed.error);
+      device_.Queue(sim::Acknowledgement(parsed.sequence, parsed.command, parsed.error));
       return;
-    Command c{f[1],
-              f[4],
-              static_cast<std::uint32_t>(f[16] | (f[17] << 8) | (f[18] << 16)),
-              static_cast<std::uint16_t>(f[22] | (f[23] << 8)),
-              {}};
-    if (c.command == kCmdWrite || c.command == kCmdData)
-      c.data.assign(f.begin() + kFrameHeaderSize, f.begin() + kFrameHeaderSize + c.count);
+    }
+    const sim::HostFrame& f = *parsed.frame;
+    const Command c{f.sequence, f.command, f.address, f.count, f.data};
     received.push_back(c);
     const Reaction reaction = react ? react(c) : Reaction::kAnswer;
     if (reaction == Reaction::kSilent)
       return;
     if (reaction == Reaction::kRefuse) {
-      device_.Queue({0x02, 0x15, c.sequence, 0x03});
+      device_.Queue(sim::Acknowledgement(c.sequence, c.command, sim::Refusal::kInjectedFault));
       return;
     }
     switch (c.command) {
@@ -132,22 +135,13 @@ class ScriptedModule {
         for (std::size_t n = 0; n < c.data.size(); ++n)
           flash_[c.address + n - kFlashBase] &= c.data[n];  // flash programs bits only
         break;
-      case kCmdRead: {
-        std::vector<std::uint8_t> reply(f.begin(), f.begin() + kReplyDataOffset);
-        const std::vector<std::uint8_t> data = Load(c.address, c.count);
-        reply.insert(reply.end(), data.begin(), data.end());
-        unsigned sum = 0;
-        for (const std::uint8_t b : reply)
-          sum += b;
-        reply.push_back(static_cast<std::uint8_t>(sum));
-        reply.push_back(static_cast<std::uint8_t>(sum >> 8));
-        device_.Queue(EncodeFrame(reply));
+      case kCmdRead:
+        device_.Queue(sim::ReadReply(f, Load(c.address, c.count)));
         return;
-      }
       default:
         break;
     }
-    device_.Queue({0x02, kAckAccepted, c.sequence, 0x03});
+    device_.Queue(sim::Acknowledgement(c.sequence, c.command, sim::Refusal::kNone));
   }
 
   FakeSerialDevice& device_;

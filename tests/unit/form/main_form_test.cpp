@@ -50,6 +50,35 @@ TEST_F(MainFormTest, ARejectedFrequencyKeepsTheFocusAndTheImage) {
   EXPECT_EQ(form.image().Dump(), before);
 }
 
+// What a menu command does with the box being typed in before Save, Write and Verify: any message
+// from its exit rule stops the command, also one that lets the focus go (a conversion error).
+struct CommitCase {
+  const char* name;
+  const char* box;
+  const char* typed;
+  bool committed;
+};
+
+class CommitTyping : public MainFormTest, public ::testing::WithParamInterface<CommitCase> {};
+
+TEST_P(CommitTyping, GoesOnOnlyWithoutAMessage) {
+  form.Focus(GetParam().box);
+  for (const char* ch = GetParam().typed; *ch != 0; ++ch)
+    form.Type(*ch);
+  const std::size_t shown_before = prompter.shown.size();
+  EXPECT_EQ(form.CommitTyping(), GetParam().committed);
+  EXPECT_EQ(prompter.shown.size() == shown_before, GetParam().committed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, CommitTyping,
+    ::testing::Values(CommitCase{"FrequencyTaken", "edtFreq", "4625125", true},
+                      CommitCase{"FrequencyWithAFullStop", "edtFreq", "462.125", false},
+                      CommitCase{"FrequencyOutOfTheBand", "edtFreq", "3999999", false},
+                      CommitCase{"SwitchTimeTooLong", "edtSWTM0", "26", false},
+                      CommitCase{"NothingTyped", "edtNull", "", true}),
+    [](const ::testing::TestParamInfo<CommitCase>& row) { return std::string(row.param.name); });
+
 TEST_F(MainFormTest, ARefusedKeyShowsItsMessageAndNeverReachesTheBox) {
   form.Focus("edtFreq");
   const KeyVerdict verdict = form.Type('x');
@@ -87,8 +116,8 @@ TEST_F(MainFormTest, CapcodesAreStoredWhileTyping) {
     form.Type(ch);
   ASSERT_EQ(prompter.shown.size(), 1u);
   EXPECT_EQ(prompter.shown[0], PlainMessage("Please insert a number between 0000007 to 2097151"));
-  EXPECT_EQ(form.image().capcode(3), 209715u);  // the last valid prefix
-  EXPECT_EQ(form.control("Edit4").text, "0209715");
+  EXPECT_EQ(form.image().capcode(3), 1234563u);  // as before the refused entry
+  EXPECT_EQ(form.control("Edit4").text, "1234563");
 }
 
 TEST_F(MainFormTest, RefreshRunsTheClickRuleOfACheckBoxWhoseStateChanges) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -75,7 +76,7 @@ TEST(StartUp, WithDefaultTableLoadsItAndShowsItsName) {
             "Tarvex LED Sign Programmer Version 1.4 - [" + dir.File("default.tbl") + "]");
 }
 
-TEST(StartUp, DefaultTableWithoutSignatureKeepsTheBuiltInImageAndNoBandPreset) {
+TEST(StartUp, ARefusedDefaultTableIsToldAndTheStartGoesOnAsWithoutOne) {
   TempDir dir;
   WriteFileBytes(dir.File("default.tbl"), std::vector<std::uint8_t>(4096, 0x41));
   RecordingPrompter prompter;
@@ -84,9 +85,31 @@ TEST(StartUp, DefaultTableWithoutSignatureKeepsTheBuiltInImageAndNoBandPreset) {
   ASSERT_EQ(prompter.shown.size(), 1u);
   EXPECT_EQ(prompter.shown[0], PlainMessage("The [" + dir.File("default.tbl") +
                                             "] is not correct format, the file will discard !"));
-  EXPECT_EQ(form.image().band_preset(), 4);          // the built-in image's own byte
-  EXPECT_EQ(form.image().synth_ref(), 0x00030011u);  // not re-encoded: no band preset applied
+
+  TempDir empty;
+  RecordingPrompter quiet;
+  MainForm without(quiet, empty.path().string());
+  without.FormShow();
+  EXPECT_EQ(form.image().Dump(), without.image().Dump());
+  for (const Control& c : without.controls())
+    EXPECT_EQ(form.control(c.name).text, c.text) << c.name;
+  EXPECT_EQ(form.control("lblCHANNEL").text, "12.5KHz");
+  EXPECT_EQ(form.current_file(), dir.File("default.tbl"));
   EXPECT_EQ(form.caption(), "Tarvex LED Sign Programmer Version 1.4");
+}
+
+TEST(StartUp, DefaultTableThatIsANamedPipeIsAnOpenErrorNotAWait) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.File("default.tbl").c_str(), 0600), 0);
+  RecordingPrompter prompter;
+  MainForm form(prompter, dir.path().string());
+  form.FormShow();
+  const Message open_error{"Open Error!", "Qird", Icon::Exclamation};
+  EXPECT_EQ(prompter.shown, std::vector<Message>{open_error});
+  EXPECT_EQ(form.image().band_preset(), 4);
+  // Save refuses it too: nothing is written into a pipe.
+  EXPECT_FALSE(form.Save());
+  EXPECT_EQ(prompter.shown.back(), (Message{"Save Error!", "Qird", Icon::Exclamation}));
 }
 
 TEST(Files, OpeningASecondFileReplacesTheNameInTheCaption) {

@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <random>
 
 #include "image/profile.h"
+#include "support/faulty_fd_calls.h"
 #include "support/files.h"
 #include "support/hex.h"
 
@@ -66,6 +68,7 @@ TEST(LoadTableFile, RefusedFilesLeaveTheImageAsItWas) {
   WriteFileBytes(dir.File("lower.tbl"), RandomFileBytes(4096, "pocsag", 4));
   WriteFileBytes(dir.File("empty.tbl"), {});
   ::mkdir(dir.File("folder.tbl").c_str(), 0755);
+  ::mkfifo(dir.File("pipe.tbl").c_str(), 0600);  // opening it must not wait for a writer
   struct Case {
     std::string path;
     Message message;
@@ -79,6 +82,8 @@ TEST(LoadTableFile, RefusedFilesLeaveTheImageAsItWas) {
                                            "] is not correct format, the file will discard !")},
       {dir.File("missing.tbl"), Message{"Open Error!", "Qird", Icon::Exclamation}},
       {dir.File("folder.tbl"), Message{"Open Error!", "Qird", Icon::Exclamation}},
+      {dir.File("pipe.tbl"), Message{"Open Error!", "Qird", Icon::Exclamation}},
+      {"/dev/zero", Message{"Open Error!", "Qird", Icon::Exclamation}},
   };
   for (const auto& c : cases) {
     ConfigImage image = StartupImage();
@@ -126,9 +131,26 @@ TEST(SaveTableFile, ReportsEveryFailureAsSaveError) {
   const ConfigImage image;
   EXPECT_EQ(SaveTableFile(dir.File("no/such/folder.tbl"), image), save_error);
   EXPECT_EQ(SaveTableFile(dir.path().string(), image), save_error);
-  if (::access("/dev/full", W_OK) == 0) {  // a device that is always full: the write fails
-    EXPECT_EQ(SaveTableFile("/dev/full", image), save_error);
-  }
+  // Devices and pipes are no table files: nothing is written to them, and nothing waits.
+  ASSERT_EQ(::mkfifo(dir.File("pipe.tbl").c_str(), 0600), 0);
+  std::string cause;
+  EXPECT_EQ(SaveTableFile(dir.File("pipe.tbl"), image, &cause), save_error);
+  EXPECT_EQ(cause, "not a regular file");
+  EXPECT_EQ(SaveTableFile("/dev/full", image), save_error);
+}
+
+TEST(SaveTableFile, AFullDiskLeavesTheOldFileWholeAndNoNewFile) {
+  TempDir dir;
+  const auto old_bytes = RandomFileBytes(6000, "POCSAG", 6);
+  WriteFileBytes(dir.File("old.tbl"), old_bytes);
+  testing::FaultyFdCalls calls;
+  calls.disk_space = 3000;
+  const ScopedFdCalls full_disk(calls);
+  const ConfigImage image = StartupImage();
+  EXPECT_EQ(SaveTableFile(dir.File("old.tbl"), image), SaveErrorMessage());
+  EXPECT_EQ(SaveTableFile(dir.File("new.tbl"), image), SaveErrorMessage());
+  EXPECT_EQ(ReadFileBytes(dir.File("old.tbl")), old_bytes);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 TEST(CaptionWithFileName, ShowsExactlyOneName) {

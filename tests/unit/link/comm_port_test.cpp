@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "support/fake_serial_device.h"
 
@@ -12,13 +13,13 @@ namespace {
 
 using testing::FakeSerialDevice;
 
-std::uint8_t CodeOf(const std::function<void()>& action) {
+std::optional<CommErrorCode> CodeOf(const std::function<void()>& action) {
   try {
     action();
   } catch (const ECommError& e) {
     return e.code();
   }
-  return 0;
+  return std::nullopt;
 }
 
 TEST(CommPort, OpensWithTheModuleSettingsAndIgnoresRepeatedOpenAndClose) {
@@ -45,19 +46,19 @@ TEST(CommPort, OpenFailuresRaiseTheirCodesAndLeaveTheDeviceClosed) {
     port.Open();
     FAIL() << "no exception";
   } catch (const ECommError& e) {
-    EXPECT_EQ(e.code(), kCommOpenFailed);
+    EXPECT_EQ(e.code(), CommErrorCode::kOpenFailed);
     EXPECT_EQ(e.os_error(), EACCES);
     EXPECT_NE(e.Text().find(std::strerror(EACCES)), std::string::npos) << e.Text();
   }
   device.open_errors.clear();
 
   device.read_settings_error = EIO;
-  EXPECT_EQ(CodeOf([&] { port.Open(); }), kCommGetSettings);
+  EXPECT_EQ(CodeOf([&] { port.Open(); }), CommErrorCode::kGetSettings);
   EXPECT_FALSE(device.is_open());
   device.read_settings_error = 0;
 
   device.apply_error = EINVAL;
-  EXPECT_EQ(CodeOf([&] { port.Open(); }), kCommSetSettings);
+  EXPECT_EQ(CodeOf([&] { port.Open(); }), CommErrorCode::kSetSettings);
   EXPECT_FALSE(device.is_open());
   EXPECT_FALSE(port.IsOpen());
 }
@@ -66,19 +67,20 @@ TEST(CommPort, OperationsOnAClosedPortRaiseCode7) {
   FakeSerialDevice device;
   TCommPort port(device);
   const std::uint8_t byte = 1;
-  EXPECT_EQ(CodeOf([&] { port.WriteBlock(&byte, 1); }), kCommNotOpen);
-  EXPECT_EQ(CodeOf([&] { port.ReadByte(); }), kCommNotOpen);
-  EXPECT_EQ(CodeOf([&] { port.BytesWaiting(); }), kCommNotOpen);
-  EXPECT_EQ(CodeOf([&] { port.Purge(); }), kCommNotOpen);
+  EXPECT_EQ(CodeOf([&] { port.WriteBlock(&byte, 1); }), CommErrorCode::kNotOpen);
+  EXPECT_EQ(CodeOf([&] { port.ReadByte(); }), CommErrorCode::kNotOpen);
+  EXPECT_EQ(CodeOf([&] { port.BytesWaiting(); }), CommErrorCode::kNotOpen);
+  EXPECT_EQ(CodeOf([&] { port.WaitReadable(50); }), CommErrorCode::kNotOpen);
+  EXPECT_EQ(CodeOf([&] { port.Purge(); }), CommErrorCode::kNotOpen);
 }
 
 TEST(CommPort, PortNameChangesOnlyWhileClosed) {
   FakeSerialDevice device;
   TCommPort port(device);
   port.Reopen(kModuleBaud, "/dev/ttyUSB0");
-  EXPECT_EQ(CodeOf([&] { port.SetPortName("/dev/ttyUSB1"); }), kCommPortIsOpen);
+  EXPECT_EQ(CodeOf([&] { port.SetPortName("/dev/ttyUSB1"); }), CommErrorCode::kPortIsOpen);
   EXPECT_EQ(port.port_name(), "/dev/ttyUSB0");
-  EXPECT_EQ(CodeOf([&] { port.Reopen(kModuleBaud, "/dev/ttyUSB1"); }), 0);
+  EXPECT_EQ(CodeOf([&] { port.Reopen(kModuleBaud, "/dev/ttyUSB1"); }), std::nullopt);
   EXPECT_EQ(port.port_name(), "/dev/ttyUSB1");
 }
 
@@ -87,7 +89,7 @@ TEST(CommPort, RefusedBaudWhileOpenKeepsThePreviousRate) {
   TCommPort port(device);
   port.Reopen(kModuleBaud, "/dev/ttyUSB0");
   device.apply_error = EINVAL;
-  EXPECT_EQ(CodeOf([&] { port.SetBaud(12345); }), kCommBaudRefused);
+  EXPECT_EQ(CodeOf([&] { port.SetBaud(12345); }), CommErrorCode::kBaudRefused);
   EXPECT_EQ(port.baud(), kModuleBaud);
 }
 
@@ -101,15 +103,16 @@ TEST(CommPort, TransferFailuresRaiseTheirCodes) {
   EXPECT_TRUE(device.written.empty());
 
   device.write_error = EIO;
-  EXPECT_EQ(CodeOf([&] { port.WriteBlock(&byte, 1); }), kCommWriteFailed);
+  EXPECT_EQ(CodeOf([&] { port.WriteBlock(&byte, 1); }), CommErrorCode::kWriteFailed);
   device.waiting_error = EIO;
-  EXPECT_EQ(CodeOf([&] { port.BytesWaiting(); }), kCommStatusFailed);
+  EXPECT_EQ(CodeOf([&] { port.BytesWaiting(); }), CommErrorCode::kStatusFailed);
+  EXPECT_EQ(CodeOf([&] { port.WaitReadable(50); }), CommErrorCode::kStatusFailed);
   device.read_error = EIO;
-  EXPECT_EQ(CodeOf([&] { port.ReadByte(); }), kCommReadFailed);
+  EXPECT_EQ(CodeOf([&] { port.ReadByte(); }), CommErrorCode::kReadFailed);
   device.purge_error = EIO;
-  EXPECT_EQ(CodeOf([&] { port.Purge(); }), kCommPurgeFailed);
+  EXPECT_EQ(CodeOf([&] { port.Purge(); }), CommErrorCode::kPurgeFailed);
   device.close_error = EIO;
-  EXPECT_EQ(CodeOf([&] { port.Close(); }), kCommCloseFailed);
+  EXPECT_EQ(CodeOf([&] { port.Close(); }), CommErrorCode::kCloseFailed);
   EXPECT_FALSE(port.IsOpen());
 }
 

@@ -7,7 +7,9 @@
 
 #include <cerrno>
 #include <fstream>
+#include <thread>
 
+#include "support/faulty_fd_calls.h"
 #include "support/hex.h"
 
 namespace ledsign {
@@ -69,6 +71,27 @@ TEST_F(PseudoTerminal, ConfiguresTransfersBothWaysAndPurges) {
   EXPECT_EQ(device.Close(), 0);
 }
 
+TEST_F(PseudoTerminal, InterruptedAndShortWritesStillSendTheWholeFrame) {
+  PosixSerialDevice device;
+  ASSERT_EQ(device.Open(slave_path), 0);
+  ASSERT_EQ(device.ReadLineSettings(), 0);
+  ASSERT_EQ(device.ApplyLineSettings(19200), 0);  // raw bytes, no line-end translation
+  testing::FaultyFdCalls calls;
+  calls.interrupt = true;
+  calls.chunk = 2;
+  const std::vector<std::uint8_t> frame = testing::Hex("02 81 0A 00 18 E7 1B FC 03");
+  {
+    const ScopedFdCalls scope(calls);
+    ASSERT_EQ(device.Write(frame.data(), frame.size()), 0);
+  }
+  EXPECT_GT(calls.interruptions, 0);
+  EXPECT_GT(calls.short_calls, 0);
+  std::vector<std::uint8_t> received(frame.size());
+  const IoResult got = ReadFull(master, received.data(), received.size());
+  ASSERT_TRUE(got.ok());
+  EXPECT_EQ(received, frame);
+}
+
 TEST_F(PseudoTerminal, ASecondUserOfThePortFindsItBusy) {
   PosixSerialDevice first;
   PosixSerialDevice second;
@@ -76,6 +99,35 @@ TEST_F(PseudoTerminal, ASecondUserOfThePortFindsItBusy) {
   EXPECT_EQ(second.Open(slave_path), EBUSY);
   first.Close();
   EXPECT_EQ(second.Open(slave_path), 0);
+}
+
+TEST_F(PseudoTerminal, WaitingEndsWithTheFirstByteOrAfterTheTimeOut) {
+  PosixSerialDevice device;
+  ASSERT_EQ(device.Open(slave_path), 0);
+  ASSERT_EQ(device.ReadLineSettings(), 0);
+  ASSERT_EQ(device.ApplyLineSettings(19200), 0);
+  bool readable = true;
+  ASSERT_EQ(device.WaitReadable(5, readable), 0);
+  EXPECT_FALSE(readable);
+
+  // A byte written while the device waits wakes it; a long time-out is never reached.
+  std::thread module([this] {
+    ::usleep(20000);
+    const std::uint8_t ack = 0x06;
+    ASSERT_EQ(::write(master, &ack, 1), 1);
+  });
+  ASSERT_EQ(device.WaitReadable(60000, readable), 0);
+  module.join();
+  EXPECT_TRUE(readable);
+  int waiting = 0;
+  ASSERT_EQ(device.BytesWaiting(waiting), 0);
+  EXPECT_EQ(waiting, 1);
+
+  // Once the other end has gone the wait fails, as asking for the bytes waiting does.
+  ::close(master);
+  master = -1;
+  EXPECT_EQ(device.WaitReadable(5, readable), EIO);
+  EXPECT_FALSE(readable);
 }
 
 TEST(PosixSerialDevice, RefusesWhatIsNotATerminal) {

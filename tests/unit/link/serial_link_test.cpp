@@ -30,7 +30,10 @@ class RecordingLinkHooks : public LinkHooks {
 
 class SerialLinkTest : public ::testing::Test {
  protected:
-  SerialLinkTest() { port.Reopen(kModuleBaud, "/dev/ttyUSB0"); }
+  SerialLinkTest() {
+    device.clock = &clock;
+    port.Reopen(kModuleBaud, "/dev/ttyUSB0");
+  }
 
   // Queues `bytes` when the clock finishes wait number `wait`.
   void ArriveDuringWait(int wait, std::vector<std::uint8_t> bytes) {
@@ -180,6 +183,95 @@ TEST_F(SerialLinkTest, AReplyWithoutItsEndByteTimesOutAfter101Waits) {
   EXPECT_EQ(clock.Count(false, 50), 101);
   EXPECT_TRUE(link.link_error());
   EXPECT_EQ(hooks.messages.size(), 1u);
+}
+
+// Lines that keep sending. Each byte takes `byte_ms` on the test clock; the line stops on its own
+// after kLineCap bytes, so that a read without an overall limit ends too and shows how much it
+// swallowed.
+constexpr std::size_t kLineCap = 1'000'000;
+
+struct TalkingLine {
+  const char* name;
+  int silence_waits;  // empty 50 ms waits before the first byte
+  int byte_ms;
+  std::size_t reply_bytes;  // bytes before the final end byte; 0: end bytes without end
+  bool completes;
+};
+
+void PrintTo(const TalkingLine& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class ReplyOverallLimit : public SerialLinkTest,
+                          public ::testing::WithParamInterface<TalkingLine> {};
+
+TEST_P(ReplyOverallLimit, EndsALineThatNeverStopsAsATimeOut) {
+  const TalkingLine& line = GetParam();
+  std::size_t sent = 0;
+  const auto next_byte = [&]() -> std::uint8_t {
+    ++sent;
+    // A long reply whose bytes are all stuffed escapes; or nothing but too-early end bytes.
+    if (line.reply_bytes == 0)
+      return kEndByte;
+    return sent <= line.reply_bytes ? 0x1B : kEndByte;
+  };
+  clock.on_wait = [&](int n) {
+    if (n == line.silence_waits)
+      device.Queue({next_byte()});
+  };
+  device.on_read = [&] {
+    clock.elapsed_ms += line.byte_ms;
+    const bool ended = line.reply_bytes != 0 && sent > line.reply_bytes;
+    if (!ended && sent < kLineCap)
+      device.Queue({next_byte()});
+  };
+  std::vector<std::uint8_t> buffer(10000);
+  std::size_t stored = 0;
+  const bool read = link.ReadReply(buffer, stored);
+
+  EXPECT_EQ(read, line.completes);
+  EXPECT_EQ(link.link_error(), !line.completes);
+  if (line.completes) {
+    EXPECT_EQ(stored, line.reply_bytes);
+    EXPECT_TRUE(hooks.messages.empty());
+  } else {
+    EXPECT_LT(sent, kLineCap) << "the read waited for the line to fall silent";
+    EXPECT_EQ(hooks.messages, std::vector<Message>{PlainMessage("Transmit Error!")});
+    EXPECT_EQ(device.purges, 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ReplyOverallLimit,
+    ::testing::Values(
+        // The longest real reply (a 4100-byte read, every byte stuffed) on a line slower than
+        // 19200 baud, after the longest silence a first byte may take.
+        TalkingLine{"LongestRealReplyAfterTheLongestSilence", 100, 1, 8232, true},
+        TalkingLine{"EndlessEarlyEndBytes", 1, 1, 0, false},
+        // One early end byte every 4 s, each well inside the time-out for one byte.
+        TalkingLine{"EndBytesTricklingJustInsideThePollLimit", 1, 4000, 0, false}),
+    [](const ::testing::TestParamInfo<TalkingLine>& row) { return row.param.name; });
+
+// Waiting wakes when the bytes come: the whole answer is read in the wait it arrives in, without
+// sitting out the rest of the 50 ms (3 ms while probing).
+TEST_F(SerialLinkTest, ReadsWakeTheMomentTheirBytesArrive) {
+  std::vector<std::uint8_t> reply(20, 0x41);
+  reply.push_back(kEndByte);
+  device.arrivals.push_back({7, reply});
+  std::array<std::uint8_t, 50> buffer{};
+  std::size_t stored = 0;
+  EXPECT_TRUE(link.ReadReply(buffer, stored));
+  EXPECT_EQ(stored, 20u);
+  EXPECT_EQ(clock.waits, (std::vector<RecordingClock::Wait>{{false, 7}}));
+
+  clock.waits.clear();
+  link.set_probe_mode(true);
+  device.Queue({0x02});
+  device.arrivals.push_back({2, {0x06, 0x81, 0x03}});
+  std::array<std::uint8_t, 4> ack{};
+  EXPECT_TRUE(link.ReadCount(ack));
+  EXPECT_EQ(clock.waits, (std::vector<RecordingClock::Wait>{{false, 2}}));
+  EXPECT_FALSE(link.link_error());
 }
 
 }  // namespace

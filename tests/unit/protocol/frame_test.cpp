@@ -13,18 +13,11 @@ using testing::Hex;
 
 TEST(Frame, TheFirstProbeFrameAfterStart) {
   const std::vector<std::uint8_t> frame = BuildFrame(0x81, kCmdProbe, 0, 0, {});
-  std::vector<std::uint8_t> expected =
-      Hex("02 81 0A 00 18 E7 54 61 72 76 65 78 4C 69 6E 6B 00 00 00 FF FF FF 00 00");
-  unsigned sum = 0;
-  for (const std::uint8_t b : expected)
-    sum += b;
-  expected.push_back(static_cast<std::uint8_t>(sum));
-  expected.push_back(static_cast<std::uint8_t>(sum >> 8));
-  EXPECT_EQ(frame, expected);
-
-  std::vector<std::uint8_t> sent = Stuff(expected);
-  sent.push_back(0x03);
-  EXPECT_EQ(EncodeFrame(frame), sent);
+  EXPECT_EQ(frame, Hex("02 81 0A 00 18 E7 54 61 72 76 65 78 4C 69 6E 6B 00 00 00 FF FF FF 00 00"
+                       " 91 08"));
+  EXPECT_EQ(EncodeFrame(frame),
+            Hex("02 81 0A 00 18 E7 54 61 72 76 65 78 4C 69 6E 6B 00 00 00 FF FF FF 00 00"
+                " 91 08 03"));
 }
 
 TEST(Frame, AddressCountAndLengthAreLittleEndian) {
@@ -67,18 +60,11 @@ TEST(Frame, UnstuffingTakesAnyEscapedByte) {
 }
 
 TEST(Frame, ChecksumBytesAreStuffedAndOnlyTheEndByteIsPlain) {
-  // Find a sequence byte whose frame sum has 0x03 or 0x1B among its bytes.
-  bool seen = false;
-  for (unsigned seq = 0x80; seq < 0xFF; ++seq) {
-    const std::vector<std::uint8_t> frame =
-        BuildFrame(static_cast<std::uint8_t>(seq), kCmdData, 0, 1, Hex("03"));
-    const std::vector<std::uint8_t> sent = EncodeFrame(frame);
-    EXPECT_EQ(std::count(sent.begin(), sent.end(), 0x03), 1);
-    EXPECT_EQ(sent.back(), 0x03);
-    EXPECT_EQ(Unstuff(std::span(sent).first(sent.size() - 1)), frame);
-    seen = seen || frame[frame.size() - 2] == 0x03 || frame[frame.size() - 2] == 0x1B;
-  }
-  EXPECT_TRUE(seen);
+  // A data byte 0x03 whose frame sums to 0x0903: data and checksum low byte both go stuffed.
+  const std::vector<std::uint8_t> frame = BuildFrame(0xEE, kCmdData, 0, 1, Hex("03"));
+  EXPECT_EQ(EncodeFrame(frame),
+            Hex("02 EE 0B 00 16 E9 54 61 72 76 65 78 4C 69 6E 6B 00 00 00 FF FF FF 01 00"
+                " 1B FC 1B FC 09 03"));
 }
 
 TEST(Frame, SequenceRunsFrom0x80To0xFEAndWraps) {
@@ -88,10 +74,9 @@ TEST(Frame, SequenceRunsFrom0x80To0xFEAndWraps) {
 }
 
 TEST(Frame, ReplyDataStartAtOffset14AfterUnstuffing) {
-  std::vector<std::uint8_t> reply(14, 0x11);
-  reply[3] = 0x1B;  // a stuffed header byte shifts the raw offsets
-  reply.insert(reply.end(), {0x03, 0x1B, 0x44});
-  const std::vector<std::uint8_t> raw = Stuff(reply);
+  // A stuffed header byte (1B E4 at offset 3) shifts the raw offsets by one.
+  const std::vector<std::uint8_t> raw =
+      Hex("11 11 11 1B E4 11 11 11 11 11 11 11 11 11 11 1B FC 1B E4 44");
   EXPECT_EQ(ReplyData(raw, 3), Hex("03 1B 44"));
   EXPECT_EQ(ReplyData(raw, 5), Hex("03 1B 44 00 00"));  // short reply: zero
 }

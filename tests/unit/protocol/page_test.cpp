@@ -29,13 +29,8 @@ std::vector<std::uint8_t> Record(const PageRequest& request, std::uint8_t sequen
 
 TEST(PageRecord, HeaderChecksumAndEndByte) {
   const std::vector<std::uint8_t> record = Record(PageRequest{0, 'a', 0, "AB"});
-  std::vector<std::uint8_t> expected = Hex("02 81 21 61 21 21 20 20 00 02 41 42");
-  unsigned sum = 0;
-  for (const std::uint8_t b : expected)
-    sum += b;
-  expected.push_back(static_cast<std::uint8_t>(sum >> 8));  // big-endian, unlike frames
-  expected.push_back(static_cast<std::uint8_t>(sum));
-  EXPECT_EQ(record, expected);
+  // The sum 0x020C goes big-endian, unlike a frame's.
+  EXPECT_EQ(record, Hex("02 81 21 61 21 21 20 20 00 02 41 42 02 0C"));
 
   const LocalDateTime evening{2024, 12, 31, 23, 59, 0};
   const std::vector<std::uint8_t> late = Record({223, 'r', 0, ""}, 0x90, evening);

@@ -24,11 +24,17 @@ class ProtocolTest : public ::testing::Test {
   static constexpr const char* kModulePort = "/dev/ttyUSB1";
 
   ProtocolTest() {
+    device.clock = &clock;
     enumerator.ports = {PortInfo{kSilentPort, ""}, PortInfo{kModulePort, ""}};
     ConfigImage image;
     image.StampSignature();
     module.SetBank(0, image);
     module.SetBank(1, image);
+  }
+
+  // Whatever a test did, the program never sent a frame the module could not take apart.
+  void TearDown() override {
+    EXPECT_EQ(module.invalid, std::vector<sim::Refusal>{}) << "malformed frames were sent";
   }
 
   FakeSerialDevice device;

@@ -46,7 +46,7 @@ TEST_F(WriteModuleTest, WritesBothBanksAndReadsEachBack) {
   EXPECT_EQ(hooks.packs, 1);
   EXPECT_EQ(hooks.write1, (std::vector<bool>{false, true}));
   EXPECT_EQ(hooks.status(), " Ready");
-  EXPECT_EQ(hooks.frequency_exits, 1);
+  EXPECT_EQ(hooks.frequency_exits, 2);  // checked before the search, encoded after identifying
   EXPECT_FALSE(port.IsOpen());
   // Two erases and two 2054-byte blocks at offsets 0 and 2050 per bank.
   const auto writes = module.Received(kCmdWrite);
@@ -127,7 +127,7 @@ TEST_F(WriteModuleTest, OldFirmwareReencodesTheFrequencyBeforeAnythingIsWritten)
   EXPECT_EQ(WriteModule(context, program), Outcome::kSuccess);
   EXPECT_EQ(hooks.new_firmware, (std::vector<bool>{true, false}));
   EXPECT_EQ(hooks.bandwidth_visible, std::vector<bool>{false});
-  EXPECT_EQ(hooks.frequency_exits, 1);
+  EXPECT_EQ(hooks.frequency_exits, 2);
   EXPECT_EQ(frames_at_exit, 3u);  // probe, model and version blocks; nothing written yet
   EXPECT_LT(frames_at_exit, module.received.size());
   EXPECT_EQ(module.Bank(0)[layout::kOldFirmware], 1);
@@ -139,6 +139,27 @@ TEST_F(WriteModuleTest, AProfileThatDoesNotPackStopsBeforeTheModuleSearch) {
   EXPECT_EQ(WriteModule(context, program), Outcome::kFailed);
   EXPECT_EQ(hooks.MessageTexts(), std::vector<std::string>{"'ZZ' is not a valid integer value"});
   EXPECT_TRUE(device.opened.empty());
+}
+
+TEST_F(WriteModuleTest, ARefusedFrequencyStopsBeforeTheModuleSearch) {
+  hooks.frequency_verdicts = {false};
+  EXPECT_EQ(WriteModule(context, program), Outcome::kRejected);
+  EXPECT_TRUE(device.opened.empty());
+  EXPECT_TRUE(hooks.messages.empty());  // the rule has shown its own message
+  EXPECT_TRUE(hooks.write1.empty());
+  EXPECT_EQ(hooks.frequency_exits, 1);
+}
+
+TEST_F(WriteModuleTest, AFrequencyRefusedForTheModulesFirmwareStopsBeforeAnErase) {
+  hooks.frequency_verdicts = {true, false};
+  EXPECT_EQ(WriteModule(context, program), Outcome::kRejected);
+  EXPECT_TRUE(module.Received(kCmdErase).empty());
+  EXPECT_TRUE(module.Received(kCmdWrite).empty());
+  EXPECT_TRUE(hooks.questions.empty());
+  EXPECT_TRUE(hooks.messages.empty());
+  EXPECT_FALSE(port.IsOpen());
+  EXPECT_EQ(hooks.write1, (std::vector<bool>{false, true}));
+  EXPECT_EQ(hooks.status(), " Ready");
 }
 
 struct StepCase {
@@ -274,6 +295,36 @@ TEST_F(VerifyModuleTest, ADifferentByteIsAVerifyError) {
   // The probe carried 0x81 and the read 0x82.
   EXPECT_EQ(hooks.MessageTexts(), std::vector<std::string>{"Verify Error! Htag = 130"});
   EXPECT_TRUE(port.IsOpen());
+}
+
+TEST_F(VerifyModuleTest, AsWrittenComparesWithWhatWriteWouldHaveWritten) {
+  // What Write leaves in an old-firmware module: the version check's two fields.
+  module.SetVersion("POCSAGV01.10");
+  ConfigImage written = program;
+  written.set_old_firmware(1);
+  written.set_aes_off(layout::kFlagOff);
+  module.SetBank(0, written);
+
+  ConfigImage as_it_stands = program;
+  EXPECT_EQ(VerifyModule(context, as_it_stands), Outcome::kFailed);
+  EXPECT_EQ(hooks.frequency_exits, 0);
+
+  std::vector<std::uint8_t> module_bytes;
+  EXPECT_EQ(VerifyModule(context, program, {.as_written = true, .module_bytes = &module_bytes}),
+            Outcome::kSuccess);
+  EXPECT_EQ(hooks.messages.back(), PlainMessage("Verify Success!"));
+  EXPECT_EQ(hooks.frequency_exits, 2);  // checked before the search, encoded after identifying
+  EXPECT_EQ(module_bytes, std::vector<std::uint8_t>(written.Dump().begin(),
+                                                    written.Dump().begin() + layout::kChecksum));
+}
+
+TEST_F(VerifyModuleTest, AsWrittenStopsOnARefusedFrequencyLikeWrite) {
+  hooks.frequency_verdicts = {true, false};
+  EXPECT_EQ(VerifyModule(context, program, {.as_written = true}), Outcome::kRejected);
+  EXPECT_TRUE(hooks.messages.empty());
+  EXPECT_EQ(module.Received(kCmdRead).size(), 1u);  // the version block only
+  EXPECT_FALSE(port.IsOpen());
+  EXPECT_EQ(hooks.write1.back(), true);
 }
 
 }  // namespace

@@ -52,6 +52,40 @@ INSTANTIATE_TEST_SUITE_P(
                       WordsCase{"Band3Grid", 3, true, "2780250", "00 00 20 03", "00 02 81 90"}),
     [](const ::testing::TestParamInfo<WordsCase>& row) { return std::string(row.param.name); });
 
+// Words stored for one firmware generation, then confirmed again after a module of the other
+// generation was identified (the flag changes, k and the words stay): both words must come out in
+// the new format, as the worked examples give them. Bytes 12-15 include the old format's byte 15,
+// which keeps the new format's 03 on the fixed bands.
+class FrequencyWordsForTheOtherFirmware : public ::testing::TestWithParam<WordsCase> {};
+
+TEST_P(FrequencyWordsForTheOtherFirmware, ConfirmReencodesBothWords) {
+  const WordsCase& row = GetParam();
+  ConfigImage image;
+  FrequencyState state;
+  state.new_firmware = !row.new_firmware;
+  SelectBand(image, state, row.band);
+  ASSERT_FALSE(ConfirmFrequency(image, state, row.band, row.text).rejected());
+  state.new_firmware = row.new_firmware;
+  const RuleResult result = ConfirmFrequency(image, state, row.band, row.text);
+  ASSERT_FALSE(result.rejected()) << result.message->text;
+  EXPECT_EQ(Bytes(image, 12, 4), Hex(row.ref));
+  EXPECT_EQ(Bytes(image, 16, 4), Hex(row.n));
+  const auto readout = RefreshFrequency(image, state);
+  ASSERT_TRUE(readout.has_value());
+  EXPECT_EQ(readout->freq, row.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkedExamples, FrequencyWordsForTheOtherFirmware,
+    ::testing::Values(WordsCase{"Band0ToOld", 0, false, "1590000", "00 05 00 03", "00 35 C0 00"},
+                      WordsCase{"Band0ToNew", 0, true, "1590000", "00 00 28 03", "00 01 AE 00"},
+                      WordsCase{"Band5ToOld", 5, false, "9310125", "00 05 00 03", "00 8E 20 80"},
+                      WordsCase{"Band5ToNew", 5, true, "9310125", "00 00 20 03", "00 04 71 04"},
+                      WordsCase{"Band6ToOld", 6, false, "859550", "00 0F 00 03", "00 19 37 80"},
+                      WordsCase{"Band4ToOld", 4, false, "4620000", "00 03 00 11", "00 44 D8 00"},
+                      WordsCase{"Band4ToNew", 4, true, "4620000", "00 00 10 03", "00 02 26 C0"}),
+    [](const ::testing::TestParamInfo<WordsCase>& row) { return std::string(row.param.name); });
+
 TEST(ConfirmFrequency, AutoSearchTakesTheFirstSpacingThatDividesTheOffset) {
   struct Row {
     const char* text;
@@ -172,10 +206,13 @@ TEST(DataRate, WritesAllFourFieldsAndShowsUnknownCodesAs2400) {
   WriteDataRate(image, 0);
   EXPECT_EQ(image.Byte(97), 0xE7);
   EXPECT_EQ(image.pocsag_baud_code(), 1u);
-  EXPECT_EQ(image.Byte(124), 0x24);
+  EXPECT_EQ(image.Byte(124), 0x25);  // the register value with capcode #1 still off
   EXPECT_EQ(image.Byte(128), 0x1F);
-  EXPECT_FALSE(image.capcode_off(0));
+  EXPECT_TRUE(image.capcode_off(0));
   EXPECT_EQ(DataRateIndex(image), 0);
+  image.set_capcode_off(0, false);
+  WriteDataRate(image, 2);
+  EXPECT_EQ(image.Byte(124), 0x74);
   for (const unsigned code : {0u, 3u, 6u}) {
     image.set_pocsag_baud_code(code);
     EXPECT_EQ(DataRateIndex(image), 2) << code;

@@ -5,11 +5,12 @@
 namespace ledsign {
 namespace {
 
-// Types the text one character at a time, as the key-up rule sees it.
+// Types the text one character at a time into a box just entered, as the key-up rule sees it.
 RuleResult TypeCapcode(ConfigImage& image, int c, const std::string& text) {
+  const CapcodeWord at_entry = CapcodeWordOf(image, c);
   RuleResult last;
   for (std::size_t i = 1; i <= text.size(); ++i) {
-    last = EnterCapcode(image, c, text.substr(0, i));
+    last = EnterCapcode(image, c, text.substr(0, i), at_entry);
     if (last.rejected())
       break;
   }
@@ -42,13 +43,20 @@ TEST(EnterCapcode, RejectsWithPlainMessagesAndRedisplaysTheGroup) {
                       {"12a", "Please insert a numeric!"}};
   for (const Row& row : rows) {
     ConfigImage image;
-    const RuleResult result = EnterCapcode(image, 2, row.text);
+    image.SetByte(112, static_cast<std::uint8_t>(image.Byte(112) | 0x06));
+    const CapcodeWord at_entry = CapcodeWordOf(image, 2);
+    image.set_capcode(2, 12);  // a valid prefix stored while typing
+    const RuleResult result = EnterCapcode(image, 2, row.text, at_entry);
     ASSERT_TRUE(result.rejected()) << row.text;
     EXPECT_EQ(*result.message, PlainMessage(row.message)) << row.text;
     EXPECT_TRUE(result.focus_back);
     EXPECT_EQ(result.redisplay, Redisplay::CapcodeGroup);
-    EXPECT_EQ(image.capcode(2), 1234562u);
+    EXPECT_EQ(CapcodeWordOf(image, 2), at_entry) << row.text;
   }
+  // Typed key by key, the refused last key does not leave the prefix before it stored.
+  ConfigImage image;
+  ASSERT_TRUE(TypeCapcode(image, 0, "7654321").rejected());
+  EXPECT_EQ(image.capcode(0), 1234567u);
 }
 
 TEST(CapcodeOn, UsesBitFiveMinusCOfByte123AndBitZeroOf124) {

@@ -40,7 +40,7 @@ TEST(IniText, WritingAnEntryKeepsEveryOtherLineAndItsLineEnd) {
             "TXLEDBZ=keep\r\n"
             "\r\n"
             "[led sign]\r\n"
-            "TXLEDBZ=ON\r\n"
+            "  txledbz =  ON\r\n"  // only the value changes
             "# note\n"
             "TXLEDTM=ON\r\n"
             "TXLEDSHTM=3\r\n"
@@ -105,7 +105,7 @@ TEST(ProfileFile, WritesCreateTheFileAndReadsFallBackToTheDefault) {
   EXPECT_EQ(ReadProfileString(path, "LED Sign", "TXLEDTM", "   "), "   ");
   ASSERT_TRUE(WriteProfileString(path, "LED Sign", "TXLEDTM", "ON"));
   ASSERT_TRUE(WriteProfileString(path, "LED Sign", "txledtm", "OFF"));
-  EXPECT_EQ(ReadFileText(path), "[LED Sign]\r\ntxledtm=OFF\r\n");
+  EXPECT_EQ(ReadFileText(path), "[LED Sign]\r\nTXLEDTM=OFF\r\n");
   EXPECT_EQ(ReadProfileString(path, "led sign", "TXLEDTM", "   "), "OFF");
   EXPECT_EQ(ReadProfileString(path, "LED Sign", "TXLEDDT", "   "), "   ");
 }

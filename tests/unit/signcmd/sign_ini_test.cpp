@@ -1,11 +1,14 @@
 #include "signcmd/sign_ini.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "signcmd/ini_profile.h"
+#include "support/faulty_fd_calls.h"
 #include "support/files.h"
 #include "support/hex.h"
 
@@ -144,7 +147,7 @@ TEST_F(SignIniTest, SavingIntoAnExistingFileKeepsEverythingElse) {
   ASSERT_EQ(SaveSignIni(path, set), std::nullopt);
   const std::string after = ReadFileText(path);
   EXPECT_EQ(after.substr(0, foreign.size()), foreign);
-  EXPECT_NE(after.find("[LED Sign]\nTXLEDBZ=OFF\nExtra=1\nTXLEDTM=OFF\n"), std::string::npos);
+  EXPECT_NE(after.find("[LED Sign]\ntxledbz=OFF\nExtra=1\nTXLEDTM=OFF\n"), std::string::npos);
   EXPECT_NE(after.find("TXLEDMESG=Tarvex Wireless LED Moving Sign...\n\n[Last]\nk=v\n"),
             std::string::npos);
   EXPECT_EQ(after.find('\r'), std::string::npos);
@@ -162,6 +165,58 @@ TEST_F(SignIniTest, FailedSaveAndUnreadableFileAreReported) {
   set.Assign(Index("TXLEDBZ"), "OFF");
   EXPECT_EQ(LoadSignIni(dir.path().string(), set), PlainMessage("Open Error!"));
   EXPECT_EQ(set.Value(Index("TXLEDBZ")), "OFF");
+}
+
+TEST_F(SignIniTest, MissingPipesAndHugeFilesAreOpenErrorsWithTheirCause) {
+  ASSERT_EQ(::mkfifo(dir.File("pipe.ini").c_str(), 0600), 0);
+  WriteFileText(dir.File("huge.ini"), std::string(kMaxIniFileSize + 1, ';'));
+  struct Row {
+    std::string path;
+    std::string cause;
+  };
+  const Row rows[] = {{dir.File("missing.ini"), "No such file or directory"},
+                      {dir.File("pipe.ini"), "not a regular file"},
+                      {dir.File("huge.ini"), "File too large"}};
+  for (const Row& row : rows) {
+    std::string cause;
+    set.Assign(Index("TXLEDBZ"), "OFF");
+    EXPECT_EQ(LoadSignIni(row.path, set, &cause), PlainMessage("Open Error!")) << row.path;
+    EXPECT_EQ(cause, row.cause);
+    EXPECT_EQ(set.Value(Index("TXLEDBZ")), "OFF");
+  }
+  std::string cause;
+  EXPECT_EQ(SaveSignIni(dir.File("pipe.ini"), set, &cause), PlainMessage("Save Error!"));
+  EXPECT_EQ(cause, "not a regular file");
+}
+
+TEST_F(SignIniTest, AFullDiskLeavesTheOldFileWholeAndNoNewFile) {
+  const std::string old_path = dir.File("old.ini");
+  WriteFileText(old_path, "[LED Sign]\r\nTXLEDBZ=OFF\r\n");
+  testing::FaultyFdCalls calls;
+  calls.disk_space = 100;
+  const ScopedFdCalls full_disk(calls);
+  EXPECT_EQ(SaveSignIni(old_path, set), PlainMessage("Save Error!"));
+  EXPECT_EQ(SaveSignIni(dir.File("new.ini"), set), PlainMessage("Save Error!"));
+  EXPECT_EQ(ReadFileText(old_path), "[LED Sign]\r\nTXLEDBZ=OFF\r\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.File("new.ini")));
+
+  // With no file to be made beside it, a longer text still cannot cut the old one short.
+  calls.temporary_error = EACCES;
+  EXPECT_EQ(SaveSignIni(old_path, set), PlainMessage("Save Error!"));
+  EXPECT_EQ(ReadFileText(old_path), "[LED Sign]\r\nTXLEDBZ=OFF\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST_F(SignIniTest, CarriageReturnLineEndsAreRead) {
+  const std::string path = dir.File("mac.ini");
+  WriteFileText(path, "[LED Sign]\rTXLEDBZ=OFF\rTXLEDSPEED=3\r");
+  ASSERT_EQ(LoadSignIni(path, set).value_or(PlainMessage("")).text,
+            "'0x   ' is not a valid integer value");  // the file has no coded entries
+  EXPECT_EQ(set.Value(Index("TXLEDBZ")), "OFF");
+  ASSERT_EQ(SaveSignIni(path, set), std::nullopt);
+  const std::string saved = ReadFileText(path);
+  EXPECT_EQ(saved.rfind("[LED Sign]\rTXLEDBZ=OFF\rTXLEDSPEED=5\rTXLEDTM=\"   \"\r", 0), 0u);
+  EXPECT_EQ(saved.find('\n'), std::string::npos);
 }
 
 }  // namespace

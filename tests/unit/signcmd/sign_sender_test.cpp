@@ -110,6 +110,22 @@ TEST_F(SignSenderTest, RefusedSettingEndsTheWalkAfterIt) {
   EXPECT_EQ(link.pages.size(), 4u);
 }
 
+TEST_F(SignSenderTest, ACommandTooLongForAPageIsRefusedBeforeAnythingIsSent) {
+  // A loaded message may go beyond what typing allows; the sign must not be reset for nothing.
+  set.Assign(kMessageCommand, std::string(2980, 'M'));
+  EXPECT_EQ(SendCommandSet(set, link), SendOutcome::Refused);
+  const std::vector<std::string> expected = {
+      "show The page is too long to send: it takes more than 3000 bytes on the link. Please "
+      "shorten the text."};
+  EXPECT_EQ(link.events, expected);
+
+  // Bytes that stuffing doubles count as they go on the link.
+  set.Assign(kMessageCommand, std::string(1600, '\x1B'));
+  EXPECT_EQ(SendCommandSet(set, link), SendOutcome::Refused);
+  set.Assign(kMessageCommand, std::string(1400, '\x1B'));
+  EXPECT_EQ(SendCommandSet(set, link), SendOutcome::Success);
+}
+
 TEST_F(SignSenderTest, MissingModuleSendsNothingAndClosesThePort) {
   link.found = false;
   EXPECT_EQ(SendCommandSet(set, link), SendOutcome::ModuleNotFound);

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "rules/band.h"
 #include "support/hex.h"
 
 namespace ledsign::sim {
@@ -30,6 +31,47 @@ TEST(ModuleOptions, DefaultsGiveAModuleReadyToBeRead) {
   EXPECT_FALSE(o.serve.pace);
   EXPECT_TRUE(o.link_path.empty());
 }
+
+// The default banks hold words that the module's own firmware generation decodes to the start
+// frequency: a host that identified the module shows 4620000 with a 12.5 kHz spacing.
+struct VersionCase {
+  const char* name;
+  std::vector<std::string> args;
+  bool new_firmware;
+};
+
+class DefaultBanks : public ::testing::TestWithParam<VersionCase> {};
+
+TEST_P(DefaultBanks, DecodeRightWithTheModulesOwnFirmware) {
+  const auto parsed = ParseModuleOptions(GetParam().args);
+  ASSERT_TRUE(parsed.options) << parsed.error;
+  EXPECT_EQ(NewFirmwareVersion(parsed.options->setup.version), GetParam().new_firmware);
+  for (int b = 0; b < 2; ++b) {
+    ASSERT_TRUE(parsed.options->setup.banks[b]);
+    ConfigImage image;
+    image.Load(std::span(*parsed.options->setup.banks[b]).first(layout::kImageSize));
+    EXPECT_EQ(image.old_firmware(), GetParam().new_firmware ? 0 : 1);
+    FrequencyState state;
+    state.new_firmware = GetParam().new_firmware;
+    state.k = *BandMultiplier(image.band_preset(), state.new_firmware);
+    const auto shown = RefreshFrequency(image, state);
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(image.band_preset(), 4);
+    EXPECT_EQ(shown->freq, "4620000");
+    EXPECT_EQ(shown->channel, "12.5KHz");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, DefaultBanks,
+    ::testing::Values(VersionCase{"Default", {}, true},
+                      VersionCase{"New", {"--version", "POCSAGV01.20"}, true},
+                      VersionCase{"Old", {"--version", "POCSAGV01.10"}, false},
+                      VersionCase{"OldGivenAfterTheBanks",
+                                  {"--bank0", "default", "--version", "POCSAGV01.19"},
+                                  false},
+                      VersionCase{"Blank", {"--version", "blank"}, false}),
+    [](const ::testing::TestParamInfo<VersionCase>& row) { return std::string(row.param.name); });
 
 TEST(ModuleOptions, BanksFromTableFilesAreSealedAsTheyStand) {
   testing::TempDir dir;
