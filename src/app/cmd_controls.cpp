@@ -27,7 +27,7 @@ std::string AcceptedText(const Control& c) {
   if (c.name.rfind("Edit", 0) == 0)
     return "capcode 0..2097151";
   if (c.kind == ControlKind::MaskEdit) {
-    return Format("up to %d bytes as two hex digits each, separated by ';' (e.g. 0D;0A)",
+    return Format("up to %d bytes as two hex digits each (0D0A, or 0D;0A: ';' ends a field)",
                   (c.max_length + 1) / 3);
   }
   return "text";

@@ -8,6 +8,7 @@
 #include "common/codepage.h"
 #include "common/text.h"
 #include "form/main_form.h"
+#include "form/masked_field.h"
 #include "rules/key_filters.h"
 #include "rules/number.h"
 
@@ -103,35 +104,20 @@ Outcome TypeIntoEdit(MainForm& form, const TerminalPrompter& prompter, const Con
   return {};
 }
 
-// A masked box holds two-character fields separated by ";": the separators are the mask's, every
-// other character goes through the box's key filter.
+// A masked box holds two-character fields separated by ";": the value is typed into it as a user
+// would after tabbing in (the whole text selected, so typing fills it afresh). A digit the box has
+// no field left for is refused rather than lost.
 Outcome TypeIntoMask(MainForm& form, const Control& c, const std::string& value) {
-  const int max_fields = (c.max_length + 1) / 3;
-  std::string text;
-  int fields = 0;
-  std::size_t start = 0;
+  const int fields = MaskedFields(c.max_length);
   form.Focus(c.name);
-  while (start <= value.size()) {
-    const std::size_t end = std::min(value.find(';', start), value.size());
-    const std::string field = value.substr(start, end - start);
-    start = end + 1;
-    if (field.empty() && end == value.size())
-      break;  // the separator after the last field
-    if (field.size() > 2)
-      return Refused(
-          Format("%s: each field holds two hex digits, not %s", c.name.c_str(), field.c_str()));
-    if (++fields > max_fields)
-      return Refused(Format("%s holds at most %d fields", c.name.c_str(), max_fields));
-    std::string kept;
-    for (const char ch : field) {
-      const KeyVerdict verdict = form.KeyPress(ch);
-      if (!verdict.keep)
-        return Refused(Format("%s: '%c' is not accepted", c.name.c_str(), ch));
-      kept.push_back(*verdict.keep);
-    }
-    text += (kept.size() < 2 ? kept + std::string(2 - kept.size(), ' ') : kept) + ";";
+  for (const char ch : value) {
+    const Control& box = form.control(c.name);
+    const bool past_the_end = box.selected == 0 && box.cursor >= static_cast<int>(box.text.size());
+    if (ch != kMaskSeparator && past_the_end)
+      return Refused(Format("%s holds at most %d fields", c.name.c_str(), fields));
+    if (!form.Type(ch).keep)
+      return Refused(Format("%s: '%c' is not accepted", c.name.c_str(), ch));
   }
-  form.SetText(c.name, text);
   form.Focus(kInputSink);
   return {};
 }

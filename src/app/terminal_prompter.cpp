@@ -78,6 +78,26 @@ bool TerminalPrompter::Ask(const Message& question) {
   return reply && (*reply == "y" || *reply == "Y" || *reply == "yes" || *reply == "Yes");
 }
 
+// No command of the tool asks it today; --yes saves, --no discards, a terminal chooses, and
+// otherwise nothing is lost: Cancel.
+SaveChoice TerminalPrompter::AskSaveChanges(const Message& question) {
+  if (answer_) {
+    std::fprintf(out_, "%s %s\n", Line(question).c_str(), *answer_ ? "Save" : "Discard");
+    std::fflush(out_);
+    return *answer_ ? SaveChoice::Save : SaveChoice::Discard;
+  }
+  std::fprintf(out_, "%s [s]ave, [d]iscard, [C]ancel ", Line(question).c_str());
+  std::fflush(out_);
+  const auto reply = ReadLine();
+  if (!reply)
+    std::fprintf(out_, "Cancel\n");
+  if (reply && (*reply == "s" || *reply == "S" || *reply == "save" || *reply == "Save"))
+    return SaveChoice::Save;
+  if (reply && (*reply == "d" || *reply == "D" || *reply == "discard" || *reply == "Discard"))
+    return SaveChoice::Discard;
+  return SaveChoice::Cancel;
+}
+
 std::optional<std::string> TerminalPrompter::Input(const std::string& caption,
                                                    const std::string& prompt,
                                                    const std::string& initial, bool password) {

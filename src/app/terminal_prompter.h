@@ -24,6 +24,7 @@ class TerminalPrompter : public Prompter {
   // Both go to the error stream at once: the message's line, then the cause as it is.
   void ShowWithCause(const Message& message, const std::string& cause) override;
   bool Ask(const Message& question) override;
+  SaveChoice AskSaveChanges(const Message& question) override;
   std::optional<std::string> Input(const std::string& caption, const std::string& prompt,
                                    const std::string& initial, bool password) override;
 

@@ -1,7 +1,7 @@
 #pragma once
-// How the layers below the window talk to the user: message boxes, Yes/No questions and the
-// input box. The GUI shows Qt dialogs, the CLI prints and reads the terminal, tests record and
-// answer from a script.
+// How the layers below the window talk to the user: message boxes, Yes/No questions, the
+// Save / Discard / Cancel question and the input box. The GUI shows Qt dialogs, the CLI prints and
+// reads the terminal, tests record and answer from a script.
 
 #include <optional>
 #include <string>
@@ -9,6 +9,9 @@
 #include "common/message.h"
 
 namespace ledsign {
+
+// The answers to the question asked before changes would be lost.
+enum class SaveChoice { Save, Discard, Cancel };
 
 class Prompter {
  public:
@@ -22,6 +25,8 @@ class Prompter {
   }
   // A Yes/No question; true for Yes.
   virtual bool Ask(const Message& question) = 0;
+  // A Save / Discard / Cancel question about changes that would otherwise be lost.
+  virtual SaveChoice AskSaveChanges(const Message& question) = 0;
   // An input box; nullopt when cancelled. `password` asks for hidden echo.
   virtual std::optional<std::string> Input(const std::string& caption, const std::string& prompt,
                                            const std::string& initial, bool password) = 0;

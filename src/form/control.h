@@ -38,6 +38,10 @@ struct Control {
   std::string shortcut;   // menu items
   std::string hint;       // tooltip
   bool password = false;  // shown as "*"
+  // Edit boxes: where typing goes in. The selection of `selected` characters starts at `cursor`;
+  // a cursor of -1 stands after the last character.
+  int cursor = -1;
+  int selected = 0;
 };
 
 const char* KindName(ControlKind kind);

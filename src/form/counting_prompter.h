@@ -19,6 +19,9 @@ class CountingPrompter : public Prompter {
     target_.ShowWithCause(message, cause);
   }
   bool Ask(const Message& question) override { return target_.Ask(question); }
+  SaveChoice AskSaveChanges(const Message& question) override {
+    return target_.AskSaveChanges(question);
+  }
   std::optional<std::string> Input(const std::string& caption, const std::string& prompt,
                                    const std::string& initial, bool password) override {
     return target_.Input(caption, prompt, initial, password);

@@ -14,6 +14,7 @@ class SilentPrompter : public Prompter {
  public:
   void Show(const Message&) override {}
   bool Ask(const Message&) override { return false; }
+  SaveChoice AskSaveChanges(const Message&) override { return SaveChoice::Cancel; }
   std::optional<std::string> Input(const std::string&, const std::string&, const std::string&,
                                    bool) override {
     return std::nullopt;

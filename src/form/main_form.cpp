@@ -1,9 +1,11 @@
 #include "form/main_form.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "common/text.h"
 #include "form/main_window_controls.h"
+#include "form/masked_field.h"
 #include "rules/key_filters.h"
 
 namespace ledsign {
@@ -30,6 +32,7 @@ MainForm::MainForm(Prompter& prompter, std::string working_directory)
 
   SetProgress(progress_max_, 0);
   image_.StartupStamp();
+  MarkUnmodified();
 }
 
 void MainForm::SetNewFirmware(bool new_firmware) {
@@ -99,10 +102,16 @@ void MainForm::Focus(std::string_view name) {
   const std::string target(name);
   focused_ = target;
   RunExit(old);
-  if (focused_ == target) {
-    typed_since_entered_ = false;
-    RunEnter(target);
-  }
+  if (focused_ != target)
+    return;
+  typed_since_entered_ = false;
+  RunEnter(target);
+  // Entering a box by the keyboard selects a masked box's whole text, so that typing fills it
+  // afresh; the other boxes take typing after their text.
+  Control& box = Mutable(target);
+  const bool masked = box.kind == ControlKind::MaskEdit;
+  box.cursor = masked ? 0 : -1;
+  box.selected = masked ? static_cast<int>(box.text.size()) : 0;
 }
 
 bool MainForm::CommitTyping() {
@@ -125,32 +134,143 @@ KeyVerdict MainForm::KeyPress(char ch) {
 }
 
 void MainForm::KeyUp(std::string_view text) {
-  Mutable(focused_).text = std::string(text);
-  typed_since_entered_ = true;
-  const auto it = events_.find(focused_);
+  Control& box = Mutable(focused_);
+  box.text = std::string(text);
+  box.cursor = -1;
+  box.selected = 0;
+  RunKeyUp(box.name);
+}
+
+void MainForm::RunKeyUp(const std::string& name) {
+  typed_since_entered_ = true;  // typed, pasted or deleted: the box holds what the user made
+  const auto it = events_.find(name);
   if (it != events_.end() && it->second.key_up)
     it->second.key_up();
 }
 
+void MainForm::InsertTyped(Control& box, std::string_view typed) {
+  const int length = static_cast<int>(box.text.size());
+  const int from = box.cursor < 0 ? length : std::min(box.cursor, length);
+  const int selected = std::clamp(box.selected, 0, length - from);
+  if (box.kind == ControlKind::MaskEdit) {
+    MaskedEdit edit{box.text, from};
+    int blank = selected;
+    for (const char ch : typed) {
+      edit = TypeIntoMask(edit.text, edit.cursor, blank, ch);
+      blank = 0;
+    }
+    box.text = edit.text;
+    box.cursor = edit.cursor;
+    box.selected = 0;
+    return;
+  }
+  std::string text = box.text;
+  std::size_t at = static_cast<std::size_t>(from);
+  if (typed == std::string_view(&kBackspaceKey, 1)) {
+    if (selected == 0 && at > 0)
+      text.erase(--at, 1);
+    else
+      text.erase(at, static_cast<std::size_t>(selected));
+  } else {
+    const std::size_t kept = text.size() - static_cast<std::size_t>(selected);
+    std::size_t room = typed.size();
+    if (box.max_length > 0)
+      room = kept < static_cast<std::size_t>(box.max_length)
+                 ? static_cast<std::size_t>(box.max_length) - kept
+                 : 0;
+    const std::string_view put = typed.substr(0, std::min(room, typed.size()));
+    if (put.empty() && selected > 0 && room == 0)
+      return;  // a full box keeps its selection when nothing can go in
+    text.replace(at, static_cast<std::size_t>(selected), put);
+    at += put.size();
+  }
+  box.text = text;
+  box.cursor = static_cast<int>(at);
+  box.selected = 0;
+}
+
 KeyVerdict MainForm::Type(char ch) {
   const std::string name = focused_;
+  const Control* box = Find(name);
+  // ";" belongs to a masked box itself: it moves on to the next field.
+  if (box != nullptr && box->kind == ControlKind::MaskEdit && ch == kMaskSeparator) {
+    InsertTyped(Mutable(name), std::string_view(&ch, 1));
+    RunKeyUp(name);
+    return KeyVerdict::Keep(ch);
+  }
   const KeyVerdict verdict = KeyPress(ch);
   if (!verdict.keep || focused_ != name)
     return verdict;
-  std::string text = control(name).text;
-  if (*verdict.keep == kBackspaceKey) {
-    if (!text.empty())
-      text.pop_back();
-  } else if (control(name).max_length == 0 ||
-             static_cast<int>(text.size()) < control(name).max_length) {
-    text.push_back(*verdict.keep);
+  // A masked box takes no Backspace: it would pull the fields out of their places.
+  if (box->kind != ControlKind::MaskEdit || *verdict.keep != kBackspaceKey) {
+    const char typed = *verdict.keep;
+    InsertTyped(Mutable(name), std::string_view(&typed, 1));
   }
-  KeyUp(text);
+  RunKeyUp(name);
   return verdict;
 }
 
+void MainForm::Paste(std::string_view text) {
+  const std::string name = focused_;
+  const Control& box = control(name);
+  if (box.kind != ControlKind::Edit && box.kind != ControlKind::MaskEdit)
+    return;
+  const auto it = events_.find(name);
+  const auto filter = it != events_.end() ? it->second.filter : nullptr;
+  std::vector<Message> told;
+  std::string typed;
+  for (const char ch : text) {
+    if (ch == '\r' || ch == '\n')
+      continue;  // a pasted line break is no Enter
+    if (box.kind == ControlKind::MaskEdit && ch == kMaskSeparator) {
+      typed.push_back(ch);
+      continue;
+    }
+    const KeyVerdict verdict = filter != nullptr ? filter(ch) : KeyVerdict::Keep(ch);
+    if (verdict.message && std::find(told.begin(), told.end(), *verdict.message) == told.end()) {
+      told.push_back(*verdict.message);
+      prompter_.Show(*verdict.message);
+    }
+    if (verdict.keep && *verdict.keep != kBackspaceKey)
+      typed.push_back(*verdict.keep);
+  }
+  if (typed.empty() || focused_ != name)
+    return;
+  InsertTyped(Mutable(name), typed);
+  RunKeyUp(name);
+}
+
+void MainForm::DeleteKey() {
+  Control& box = Mutable(focused_);
+  if (box.kind != ControlKind::Edit && box.kind != ControlKind::MaskEdit)
+    return;
+  const int length = static_cast<int>(box.text.size());
+  const int from = box.cursor < 0 ? length : std::min(box.cursor, length);
+  const int selected = std::clamp(box.selected, 0, length - from);
+  if (box.kind == ControlKind::MaskEdit) {
+    const MaskedEdit edit = EraseInMask(box.text, from, selected);
+    box.text = edit.text;
+  } else {
+    box.text.erase(static_cast<std::size_t>(from),
+                   static_cast<std::size_t>(selected > 0 ? selected : 1));
+  }
+  box.cursor = from;
+  box.selected = 0;
+  RunKeyUp(box.name);
+}
+
+void MainForm::SetCursor(std::string_view name, int cursor, int selected) {
+  Control& box = Mutable(name);
+  box.cursor = cursor;
+  box.selected = selected;
+}
+
 void MainForm::SetText(std::string_view name, std::string_view text) {
-  Mutable(name).text = std::string(text);
+  Control& box = Mutable(name);
+  box.text = box.kind == ControlKind::MaskEdit ? MaskedText(text, MaskedFields(box.max_length))
+                                               : std::string(text);
+  box.cursor = -1;
+  box.selected = 0;
 }
 
 void MainForm::SelectItem(std::string_view name, int index) {

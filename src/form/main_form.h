@@ -54,7 +54,8 @@ class MainForm {
   double prescaler() const { return prescaler_; }
   const std::string& working_directory() const { return working_directory_; }
   const std::string& current_file() const { return current_file_; }
-  const std::string& caption() const { return caption_; }
+  // The window's caption: "*" before its file part while the image holds unsaved changes.
+  std::string caption() const;
   void SetStatusText(const std::string& text);
   void SetProgress(int maximum, int position);
   int progress_max() const { return progress_max_; }
@@ -79,10 +80,21 @@ class MainForm {
   KeyVerdict KeyPress(char ch);
   // The focused edit box's text after a key went in, then its key-up rule.
   void KeyUp(std::string_view text);
-  // KeyPress, then the character appended to the text (within the box's length) and KeyUp.
-  // Returns the filter's verdict; a character beyond the length is dropped as a real box does.
+  // KeyPress, then the character put in at the box's cursor (replacing its selection; within the
+  // box's length, or into the fields of a masked box) and KeyUp. Returns the filter's verdict; a
+  // character beyond the length is dropped as a real box does.
   KeyVerdict Type(char ch);
-  // Sets an edit box's text as typed, without any rule (masked boxes, the window's own edits).
+  // Text pasted or dropped into the focused box: each character through the box's key filter
+  // (each message shown once), line breaks left out, what passes put in at the cursor as typed
+  // characters are, then the key-up rule once.
+  void Paste(std::string_view text);
+  // The Delete key in the focused box: the selection or the character at the cursor goes (a
+  // masked box blanks it and keeps its shape), then the key-up rule.
+  void DeleteKey();
+  // Where the cursor and selection of an edit box are (the window tells before an edit).
+  void SetCursor(std::string_view name, int cursor, int selected);
+  // Sets an edit box's text as typed, without any rule (the window's own edits). A masked box
+  // takes it in its fields.
   void SetText(std::string_view name, std::string_view text);
   // The user picks a list item: the index, then the list's click rule.
   void SelectItem(std::string_view name, int index);
@@ -110,6 +122,22 @@ class MainForm {
   bool SaveAs(const std::string& path);
   // The function-bit texts back into the selected profile (before Save, Write and Verify).
   std::optional<Message> PackSelectedProfile();
+
+  // --- Unsaved changes --------------------------------------------------------------------
+  // The image's bytes as a save would write them: the function-bit texts packed in.
+  ImageBytes EditedBytes() const;
+  // Whether those bytes differ from the file or module the image came from. The checksum does
+  // not count: only sealing the image for the module sets it.
+  bool Modified() const;
+  // The image as it stands is what its file or module holds (after a load, a read, a save).
+  void MarkUnmodified();
+  // Bytes a device operation changed on its own since `before` (firmware fields, re-encoded
+  // frequency words) are the module's doing, not the user's: they count as unchanged.
+  void KeepChangesSince(const ImageBytes& before);
+  // Before the image is replaced or the window closes. With changes, asks "Save changes?": Save
+  // saves to the current table file (false when that fails), Discard lets them go, Cancel
+  // keeps them (false). True at once when nothing changed.
+  bool ConfirmDiscardChanges();
 
   // --- Handlers ---------------------------------------------------------------------------
   void cboDftClick();
@@ -163,6 +191,9 @@ class MainForm {
   void RunExit(const std::string& name);
   void RunEnter(const std::string& name);
   void RunClick(const std::string& name);
+  void RunKeyUp(const std::string& name);
+  // Puts `typed` (characters that passed the key filter) into the box at its cursor.
+  void InsertTyped(Control& box, std::string_view typed);
   // Shows the rule's message, redisplays, and keeps the focus in `name` when asked.
   void Apply(const RuleResult& result, const std::string& name);
   void ShowStored(const std::string& name);
@@ -192,6 +223,7 @@ class MainForm {
   std::string working_directory_;
   std::string current_file_;
   std::string caption_;
+  ImageBytes baseline_{};
   std::string focused_ = kInputSink;
   // Whether the focused box has been typed in since it was entered.
   bool typed_since_entered_ = false;

@@ -22,6 +22,7 @@ void MainForm::FormShow() {
   // so the window never shows the built-in image's words undecoded.
   current_file_ = default_table;
   StartWithoutTable();
+  MarkUnmodified();  // what the start made of the image is no change of the user's
 }
 
 void MainForm::StartWithoutTable() {
@@ -42,14 +43,16 @@ bool MainForm::Open() {
 }
 
 bool MainForm::OpenFile(const std::string& path) {
-  current_file_ = path;  // stays even when the file is refused
+  // A refused file never becomes the current one: Save would otherwise write over it.
   std::string cause;
   if (const auto problem = LoadTableFile(path, image_, &cause)) {
     ShowFileProblem(*problem, path, cause);
     return false;
   }
+  current_file_ = path;
   Refresh();
   caption_ = CaptionWithFileName(caption_, path);
+  MarkUnmodified();
   return true;
 }
 
@@ -58,7 +61,6 @@ bool MainForm::Save() {
 }
 
 bool MainForm::SaveAs(const std::string& path) {
-  current_file_ = path;
   // The function-bit texts are packed into the bytes that go to the file; the image takes them
   // only once the file could be written, so a save that fails leaves the image as it was. Texts
   // that cannot be packed are reported and nothing is written, so a file never holds half of an
@@ -74,7 +76,9 @@ bool MainForm::SaveAs(const std::string& path) {
     return false;
   }
   image_ = packed;
+  current_file_ = path;  // only a file that holds the image becomes the current one
   caption_ = CaptionWithFileName(caption_, path);
+  MarkUnmodified();
   return true;
 }
 

@@ -155,10 +155,10 @@ void MainForm::UnpackSelectedProfile() {
   const ProfileTexts texts = UnpackProfile(image_, selected_profile_);
   for (int f = 0; f < kFunctionBits; ++f) {
     const FunctionBitTexts& t = texts[static_cast<std::size_t>(f)];
-    Mutable(Format("edtHeader%d", f)).text = t.header;
-    Mutable(Format("edtTrailer%d", f)).text = t.trailer;
-    Mutable(Format("edtTimeout%d", f)).text = t.timeout;
-    Mutable(Format("edtFC%d", f)).text = t.fc;
+    SetText(Format("edtHeader%d", f), t.header);
+    SetText(Format("edtTrailer%d", f), t.trailer);
+    SetText(Format("edtTimeout%d", f), t.timeout);
+    SetText(Format("edtFC%d", f), t.fc);
     Mutable(Format("chkOpCmd%d", f)).checked = t.int_fun_cmd;  // no click rule: packed later
   }
 }

@@ -18,6 +18,7 @@
 
 #include "protocol/operations.h"
 #include "rules/key_filters.h"
+#include "ui/form_line_edit.h"
 #include "ui/system_menu_windows.h"
 #include "ui/window_device_hooks.h"
 
@@ -107,6 +108,14 @@ void TfrmAir::Connect() {
       w->installEventFilter(this);
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
       edit->installEventFilter(this);
+      if (auto* form_edit = qobject_cast<FormLineEdit*>(edit)) {
+        form_edit->on_typed_text = [this, name, form_edit](const QString& text, int at) {
+          InsertTypedText(name, *form_edit, text, at);
+        };
+        form_edit->on_delete = [this, name, form_edit] {
+          EditAtCursor(name, *form_edit, [this] { form_.DeleteKey(); });
+        };
+      }
       connect(edit, &QLineEdit::textEdited, this, [this, name](const QString& text) {
         if (form_.focused() == name)
           Forward([&] { form_.KeyUp(text.toLatin1().toStdString()); });
@@ -297,6 +306,12 @@ bool TfrmAir::EditKeyPress(const std::string& name, QObject* watched, QEvent* ev
       return true;  // no byte of the image's texts
     ch = static_cast<char>(u);
   }
+  auto* edit = static_cast<QLineEdit*>(watched);
+  if (form_.control(name).kind == ControlKind::MaskEdit) {
+    // A masked box's fields are the form's: the key goes in there, at the box's cursor.
+    EditAtCursor(name, *edit, [&] { form_.Type(ch); });
+    return true;
+  }
   KeyVerdict verdict;
   Forward([&] { verdict = form_.KeyPress(ch); });
   if (!verdict.keep || form_.focused() != name)
@@ -304,10 +319,41 @@ bool TfrmAir::EditKeyPress(const std::string& name, QObject* watched, QEvent* ev
   if (*verdict.keep == ch)
     return false;  // the box takes the key as typed
   // The filter changed the character (upper case): it goes in instead of the typed one.
-  auto* edit = static_cast<QLineEdit*>(watched);
   edit->insert(QString(QChar(static_cast<unsigned char>(*verdict.keep))));
   Forward([&] { form_.KeyUp(edit->text().toLatin1().toStdString()); });
   return true;
+}
+
+void TfrmAir::EditAtCursor(const std::string& name, QLineEdit& edit,
+                           const std::function<void()>& edit_call) {
+  if (form_.focused() != name)
+    Forward([&] { form_.Focus(name); });
+  if (form_.focused() != name)
+    return;  // the box being left kept the focus
+  const int at = edit.hasSelectedText() ? edit.selectionStart() : edit.cursorPosition();
+  form_.SetCursor(name, at, static_cast<int>(edit.selectedText().size()));
+  Forward(edit_call);
+  if (form_.focused() != name)
+    return;
+  const Control& box = form_.control(name);
+  edit.setCursorPosition(box.cursor < 0 ? static_cast<int>(edit.text().size()) : box.cursor);
+}
+
+void TfrmAir::InsertTypedText(const std::string& name, QLineEdit& edit, const QString& text,
+                              int at) {
+  // Characters without a byte in the image's texts are left out, as when typed.
+  std::string bytes;
+  for (const QChar ch : text) {
+    if (ch.unicode() <= 0xFF)
+      bytes.push_back(static_cast<char>(ch.unicode()));
+  }
+  if (form_.focused() != name)
+    Forward([&] { form_.Focus(name); });
+  if (at >= 0 && form_.focused() == name) {
+    edit.deselect();
+    edit.setCursorPosition(at);
+  }
+  EditAtCursor(name, edit, [&] { form_.Paste(bytes); });
 }
 
 void TfrmAir::BackgroundMouseMove(QObject* watched, QEvent* event) {
@@ -342,6 +388,10 @@ void TfrmAir::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  if (!CommitTyping() || !ConfirmDiscardChanges()) {
+    event->ignore();
+    return;
+  }
   try {
     access_.port.Close();
   } catch (const ECommError&) {
@@ -363,8 +413,14 @@ bool TfrmAir::CommitTyping() {
   return committed;
 }
 
+bool TfrmAir::ConfirmDiscardChanges() {
+  bool go_on = false;
+  Forward([&] { go_on = form_.ConfirmDiscardChanges(); });
+  return go_on;
+}
+
 void TfrmAir::Open1Click() {
-  if (EntryBlocked("Open1"))
+  if (EntryBlocked("Open1") || !CommitTyping() || !ConfirmDiscardChanges())
     return;
   const auto path = file_dialogs_.AskOpenFile(TableFileRequest());
   if (path)
@@ -394,6 +450,9 @@ void TfrmAir::SaveAs1Click() {
 void TfrmAir::RunDeviceOperation(const std::function<void()>& operation) {
   if (operation_running_ || device_->busy())
     return;
+  // What the operation does to the image on its own (identification, re-encoded words, the
+  // sealed checksum) is no change of the user's.
+  const ImageBytes before = form_.EditedBytes();
   {
     FlagScope scope(operation_running_);
     Mirror();
@@ -405,18 +464,24 @@ void TfrmAir::RunDeviceOperation(const std::function<void()>& operation) {
       } catch (const ECommError&) {
       }
       operation_running_ = false;
+      form_.KeepChangesSince(before);
       Mirror();
       throw;
     }
   }
+  form_.KeepChangesSince(before);
   Mirror();
   if (close_pending_)
     QTimer::singleShot(0, this, &QWidget::close);
 }
 
 void TfrmAir::Read1Click() {
-  if (!EntryBlocked("Read1"))
-    RunDeviceOperation([this] { ReadModule(*device_, form_.image()); });
+  if (EntryBlocked("Read1") || !CommitTyping() || !ConfirmDiscardChanges())
+    return;
+  RunDeviceOperation([this] {
+    if (ReadModule(*device_, form_.image()) == Outcome::kSuccess)
+      form_.MarkUnmodified();
+  });
 }
 
 void TfrmAir::Write1Click() {

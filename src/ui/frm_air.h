@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QSettings>
+#include <QString>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,6 +21,8 @@
 #include "ui/file_dialogs.h"
 #include "ui/main_window_widgets.h"
 #include "ui/recent_files.h"
+
+class QLineEdit;
 
 namespace ledsign {
 
@@ -95,11 +98,19 @@ class TfrmAir : public QMainWindow {
   void SyncFocus();
   void Connect();
   bool EditKeyPress(const std::string& name, QObject* watched, QEvent* event);
+  // An edit the form makes at the box's cursor and selection (entering the box first when the
+  // form's focus is elsewhere); the box's cursor then goes where the form put it.
+  void EditAtCursor(const std::string& name, QLineEdit& edit,
+                    const std::function<void()>& edit_call);
+  // Pasted, dropped or composed text, `at` the drop position or -1: through the form as typed.
+  void InsertTypedText(const std::string& name, QLineEdit& edit, const QString& text, int at);
   void FocusEntered(const std::string& name, QEvent* event);
   void BackgroundMouseMove(QObject* watched, QEvent* event);
   // Commits the box being edited (as moving the mouse off it would) before the image is saved or
   // sent; false when its exit rule showed a message or kept the focus.
   bool CommitTyping();
+  // "Save changes?" when the image holds unsaved changes; false when the user keeps them.
+  bool ConfirmDiscardChanges();
   bool EntryBlocked(const std::string& name) const;
   FileDialogRequest TableFileRequest() const;
   // The File menu's recent files and the Help menu, beside the window's own menus.

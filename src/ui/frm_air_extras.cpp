@@ -46,7 +46,8 @@ void TfrmAir::RebuildRecentMenu() {
     action->setStatusTip(path);
     action->setData(path);
     connect(action, &QAction::triggered, this, [this, path] {
-      if (!EntryBlocked("Open1"))
+      // As File > Open: the box being typed in is committed and unsaved changes are asked about.
+      if (!EntryBlocked("Open1") && CommitTyping() && ConfirmDiscardChanges())
         OpenTable(QFile::encodeName(path).toStdString());
     });
   }

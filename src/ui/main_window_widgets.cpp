@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "common/text.h"
+#include "ui/form_line_edit.h"
 
 namespace ledsign {
 
@@ -84,7 +86,10 @@ class Builder {
         break;
       case ControlKind::Edit:
       case ControlKind::MaskEdit: {
-        auto* edit = new QLineEdit;
+        auto* edit = new FormLineEdit(c.kind == ControlKind::MaskEdit);
+        // The fields of a masked box line up under each other in a fixed-pitch font.
+        if (c.kind == ControlKind::MaskEdit)
+          edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
         if (c.max_length > 0)
           edit->setMaxLength(c.max_length);
         if (c.password)

@@ -45,6 +45,22 @@ bool QtPrompter::Ask(const Message& question) {
   return box.exec() == QMessageBox::Yes;
 }
 
+SaveChoice QtPrompter::AskSaveChanges(const Message& question) {
+  QMessageBox box(QtIcon(question.icon), FromMessageText(question.caption),
+                  FromMessageText(question.text),
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, Parent());
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Save:
+      return SaveChoice::Save;
+    case QMessageBox::Discard:
+      return SaveChoice::Discard;
+    default:
+      return SaveChoice::Cancel;
+  }
+}
+
 std::optional<std::string> QtPrompter::Input(const std::string& caption, const std::string& prompt,
                                              const std::string& initial, bool password) {
   bool ok = false;

@@ -15,6 +15,7 @@ class QtPrompter : public Prompter {
 
   void Show(const Message& message) override;
   bool Ask(const Message& question) override;
+  SaveChoice AskSaveChanges(const Message& question) override;
   std::optional<std::string> Input(const std::string& caption, const std::string& prompt,
                                    const std::string& initial, bool password) override;
 

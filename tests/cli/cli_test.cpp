@@ -102,6 +102,8 @@ TEST(Cli, EditWritesWhatTheWindowWouldWrite) {
                                   "--set", "CheckBox8=off",
                                   "--set", "ComboBox5=2400",
                                   "--set", "edtHeader0=0d;0a",
+                                  "--set", "edtTrailer0=0d0a41",
+                                  "--set", "edtFC0=0d0a41",
                                   "--set", "cboLng=United Kingdom"});
   ASSERT_EQ(run.status, 0) << run.out << run.err;
   const auto y = ReadFileBytes(dir.File("y.tbl"));
@@ -113,6 +115,9 @@ TEST(Cli, EditWritesWhatTheWindowWouldWrite) {
   EXPECT_EQ(y[3], 208);
   EXPECT_EQ(y[407], 2);
   EXPECT_EQ(Slice(y, 431, 2), Hex("0D 0A"));
+  EXPECT_EQ(Slice(y, 1151, 1), Hex("03"));  // a masked box: the digits fill one field after another
+  EXPECT_EQ(Slice(y, 1175, 3), Hex("0D 0A 41"));
+  EXPECT_EQ(Slice(y, 2685, 4), Hex("0D 0A 41 00"));
   EXPECT_EQ(y[7], 9);
   EXPECT_EQ(ReadFileBytes(dir.File("x.tbl")), x);  // --out leaves the input file as it was
 }

@@ -5,9 +5,11 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -18,6 +20,7 @@
 #include "fakes.h"
 #include "main_window_fixture.h"
 #include "sim/pty_module_server.h"
+#include "support/files.h"
 
 using namespace ledsign;
 using ledsign::testing::FakeFileDialogs;
@@ -125,6 +128,68 @@ class MainWindowTest : public QObject {
     QCOMPARE(f.prompter.shown[0].icon, Icon::Exclamation);
   }
 
+  void MaskedBoxesFillTheirFieldsFromTypedDigits() {
+    Fixture f;
+    auto* header = f.Find<QLineEdit>("edtHeader0");
+    auto* fc = f.Find<QLineEdit>("edtFC0");
+    QCOMPARE(fc->text(), QString("77;10;00;00"));
+    Enter(header);
+    QTest::keyClicks(header, "0d0a;41");
+    QVERIFY(header->text().startsWith("0D;0A;41;  ;"));
+    QCOMPARE(header->text().size(), 89);
+    Enter(fc);
+    QTest::keyClicks(fc, "0d0a41");
+    QCOMPARE(fc->text(), QString("0D;0A;41;  "));
+    // Delete blanks the field under the cursor; nothing moves.
+    fc->setCursorPosition(3);
+    QTest::keyClick(fc, Qt::Key_Delete);
+    QTest::keyClick(fc, Qt::Key_Backspace);
+    QCOMPARE(fc->text(), QString("0D; A;41;  "));
+    QTest::keyClick(fc, Qt::Key_Left);
+    QTest::keyClicks(fc, "e");
+    QCOMPARE(fc->text(), QString("0D;EA;41;  "));
+    QCOMPARE(fc->cursorPosition(), 4);
+
+    f.dialogs.save_answer = f.Path("fields.tbl");
+    f.Action("SaveAs1")->trigger();
+    const auto& image = f.window->form().image();
+    QCOMPARE(image.header_len(0), 3);
+    QCOMPARE(image.header(0, 2), 0x41);
+    QCOMPARE(image.fun_code(0, 0), 0x0D);
+    QCOMPARE(image.fun_code(0, 1), 0xEA);
+    QCOMPARE(image.fun_code(0, 3), 0x00);
+  }
+
+  void PasteAndDropGoThroughTheKeyFiltersAndLimits() {
+    Fixture f;
+    auto* read_pass = f.Find<QLineEdit>("edtReadPass");
+    Enter(read_pass);
+    QGuiApplication::clipboard()->setText("ab12");
+    QTest::keySequence(read_pass, QKeySequence::Paste);
+    QCOMPARE(read_pass->text(), QString("12"));
+    QCOMPARE(f.prompter.shown.size(), 1u);  // one message for the paste
+    QCOMPARE(f.prompter.shown[0].text, std::string("Please insert a numeric !"));
+
+    auto* capcode = f.Find<QLineEdit>("Edit2");
+    Enter(capcode);
+    QCOMPARE(f.window->form().image().read_password(), std::string("12"));
+    QGuiApplication::clipboard()->setText("17654321");
+    QTest::keySequence(capcode, QKeySequence::Paste);
+    QCOMPARE(capcode->text(), QString("1765432"));  // the box takes seven characters
+
+    // A drop onto a box enters it and goes in as typed.
+    auto* trailer = f.Find<QLineEdit>("edtTrailer1");
+    QMimeData dropped;
+    dropped.setText("0d x0a");
+    QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(trailer, &enter);
+    QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(trailer, &drop);
+    QCOMPARE(f.window->form().focused(), std::string("edtTrailer1"));
+    QVERIFY(trailer->text().startsWith("0D;0A;  ;"));
+    QCOMPARE(f.window->form().image().capcode(1), 1765432u);
+  }
+
   void SaveAsThenOpenGoThroughTheFileDialogs() {
     Fixture f;
     const std::string saved = f.Path("site.tbl");
@@ -142,15 +207,43 @@ class MainWindowTest : public QObject {
     Enter(edit);
     QTest::keyClicks(edit, "1111111");
     QTest::keyClick(edit, Qt::Key_Return);
+    QVERIFY(f.window->windowTitle().endsWith(" - *[" + QString::fromStdString(saved) + "]"));
     f.dialogs.open_answer = saved;
+    f.prompter.save_choices = {SaveChoice::Discard};
     f.Action("Open1")->trigger();
+    QCOMPARE(f.prompter.asked.size(), 1u);
     QCOMPARE(edit->text(), QString("1234567"));
+    QVERIFY(!f.window->windowTitle().contains('*'));
 
     // Save writes the current file without asking.
     std::filesystem::remove(saved);
     f.Action("Save1")->trigger();
     QCOMPARE(f.dialogs.requests.size(), 2u);
     QVERIFY(std::filesystem::exists(saved));
+  }
+
+  void UnsavedChangesAreAskedAboutBeforeTheyWouldBeLost() {
+    Fixture f;
+    QVERIFY(!f.window->windowTitle().contains('*'));
+    auto* slc = f.Find<QLineEdit>("edtSLC");
+    Enter(slc);
+    QTest::keyClicks(slc, "12");  // not yet committed: the question commits it first
+    f.prompter.save_choices = {SaveChoice::Cancel, SaveChoice::Cancel, SaveChoice::Cancel};
+    f.Action("Read1")->trigger();
+    QVERIFY(f.prompter.shown.empty());  // no module search: it would have told of no module
+    QCOMPARE(f.prompter.asked.size(), 1u);
+    QCOMPARE(f.prompter.asked[0].text, std::string("Save changes?"));
+    QVERIFY(f.window->windowTitle().endsWith(" *"));
+    f.Action("Open1")->trigger();
+    QVERIFY(f.dialogs.requests.empty());
+    f.window->close();
+    QVERIFY(f.window->isVisible());
+    QCOMPARE(f.prompter.asked.size(), 3u);
+
+    f.prompter.save_choices = {SaveChoice::Save};
+    f.window->close();
+    QVERIFY(!f.window->isVisible());
+    QCOMPARE(ledsign::testing::ReadFileBytes(f.Path("default.tbl"))[404], 12);
   }
 
   void DefaultTableIsLoadedAtStart() {
@@ -200,6 +293,8 @@ class MainWindowTest : public QObject {
     // A zero-interval timer fires at every pass of the event processing the operation does while
     // it waits, however quickly the module answers.
     probe.start(0);
+    // The close asked for during the transfer, and the Read below, go over the typed capcodes.
+    f.prompter.save_choices = {SaveChoice::Discard, SaveChoice::Discard};
     // Write through its menu entry (the entry F4 triggers; a key event would depend on which
     // window the platform has made active), committing the typed capcode first.
     f.Action("Write1")->trigger();
@@ -218,6 +313,11 @@ class MainWindowTest : public QObject {
     f.Action("Read1")->trigger();
     QCOMPARE(edit->text(), QString("1765432"));
     QCOMPARE(f.Find<QLabel>("StatusText")->text(), QString(" Ready"));
+    QCOMPARE(f.prompter.asked.size(), 2u);
+    QVERIFY(!f.window->windowTitle().contains('*'));  // the image is the module's
+    f.Action("Write1")->trigger();
+    QCOMPARE(f.prompter.shown.back().text, std::string("Transmit Success!"));
+    QVERIFY(!f.window->windowTitle().contains('*'));  // what Write stamps is no change
 
     f.Action("Verify1")->trigger();
     QCOMPARE(f.prompter.shown.back().text, std::string("Verify Success!"));

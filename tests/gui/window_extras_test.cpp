@@ -149,6 +149,20 @@ class WindowExtrasTest : public QObject {
     QCOMPARE(next.Capcode1(), QString("1333333"));
     QVERIFY(next.window->windowTitle().endsWith("a.tbl]"));
 
+    // Over unsaved changes it asks first, as File > Open does; Cancel keeps them.
+    next.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(next.window.get()));
+    auto* slc = next.window->findChild<QLineEdit*>("edtSLC");
+    slc->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(slc, "12");
+    next.window->findChild<QAction*>("RecentFile1")->trigger();
+    QCOMPARE(next.prompter.asked.size(), 1u);
+    QCOMPARE(next.prompter.asked[0].text, std::string("Save changes?"));
+    QCOMPARE(slc->text(), QString("12"));
+    next.prompter.save_choices = {SaveChoice::Discard};
+    next.window->findChild<QAction*>("RecentFile1")->trigger();
+    QVERIFY(!next.window->windowTitle().contains('*'));
+
     // A file that has gone shows the Open error and leaves the list.
     std::filesystem::remove(b);
     next.window->findChild<QAction*>("RecentFile2")->trigger();

@@ -1,6 +1,6 @@
 #pragma once
 // A Prompter for tests: records every message, question and input prompt, and answers from
-// scripts (No, or a cancelled input box, when a script runs out).
+// scripts (No, Cancel, or a cancelled input box, when a script runs out).
 
 #include <deque>
 #include <optional>
@@ -22,6 +22,14 @@ class RecordingPrompter : public Prompter {
     answers.pop_front();
     return answer;
   }
+  SaveChoice AskSaveChanges(const Message& question) override {
+    asked.push_back(question);
+    if (save_choices.empty())
+      return SaveChoice::Cancel;
+    const SaveChoice choice = save_choices.front();
+    save_choices.pop_front();
+    return choice;
+  }
   std::optional<std::string> Input(const std::string&, const std::string& prompt,
                                    const std::string&, bool) override {
     asked.push_back(PlainMessage(prompt));
@@ -35,6 +43,7 @@ class RecordingPrompter : public Prompter {
   std::vector<Message> shown;
   std::vector<Message> asked;
   std::deque<bool> answers;
+  std::deque<SaveChoice> save_choices;
   std::deque<std::optional<std::string>> inputs;
 };
 

@@ -1,4 +1,5 @@
 #include "form/main_form.h"
+#include "form/masked_field.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,23 @@ TEST_F(MainFormTest, ARefusedKeyShowsItsMessageAndNeverReachesTheBox) {
   EXPECT_EQ(form.control("edtFreq").text, "");
 }
 
+TEST_F(MainFormTest, PastedTextPassesTheKeyFilterAndTheTypingLimit) {
+  form.Focus("edtReadPass");
+  form.Paste("ab\r12");
+  ASSERT_EQ(prompter.shown.size(), 1u);  // one message for the whole paste
+  EXPECT_EQ(prompter.shown[0].text, "Please insert a numeric !");
+  EXPECT_EQ(form.focused(), "edtReadPass");  // a pasted line break is no Enter
+  EXPECT_EQ(form.control("edtReadPass").text, "12");
+  form.Paste("34567890123");
+  EXPECT_EQ(form.control("edtReadPass").text, "1234567890");
+  form.Focus("Edit1");
+  EXPECT_EQ(form.image().read_password(), "1234567890");
+  form.SetCursor("Edit1", 0, 0);
+  form.Paste("1x7");  // the capcode's key-up rule sees the pasted text at once
+  EXPECT_EQ(prompter.shown.back(), PlainMessage("Please insert a numeric!"));
+  EXPECT_EQ(form.control("Edit1").text, "1234567");
+}
+
 TEST_F(MainFormTest, CapcodesAreStoredWhileTyping) {
   form.Focus("Edit3");
   for (const char ch : std::string("42"))
@@ -163,7 +181,7 @@ TEST_F(MainFormTest, ChangingTheProfilePacksTheOneBeingLeft) {
   EXPECT_EQ(form.image().trailer_len(2), 2);
   EXPECT_EQ(form.image().trailer(2, 1), 0x0A);
   form.SelectItem("ComboBox1", 0);
-  EXPECT_EQ(form.control("edtTrailer2").text, "0D;0A;");
+  EXPECT_EQ(form.control("edtTrailer2").text, MaskedText("0D;0A", 30));
   form.Refresh();
   EXPECT_EQ(form.control("ComboBox1").index, 0);
 }

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "form/main_form.h"
+#include "form/masked_field.h"
 #include "support/files.h"
 #include "support/hex.h"
 #include "support/recording_prompter.h"
@@ -122,7 +123,26 @@ TEST(Files, OpeningASecondFileReplacesTheNameInTheCaption) {
   EXPECT_EQ(form.caption(), "Tarvex LED Sign Programmer Version 1.4 - [" + dir.File("a.tbl") + "]");
   EXPECT_FALSE(form.OpenFile(dir.File("missing.tbl")));
   EXPECT_EQ(prompter.shown.back(), (Message{"Open Error!", "Qird", Icon::Exclamation}));
-  EXPECT_EQ(form.current_file(), dir.File("missing.tbl"));
+  EXPECT_EQ(form.current_file(), dir.File("a.tbl"));
+}
+
+TEST(Files, ARefusedOpenOrAFailedSaveLeavesTheCurrentFileAndCaption) {
+  TempDir dir;
+  RecordingPrompter prompter;
+  MainForm form(prompter, dir.path().string());
+  form.FormShow();
+  ASSERT_TRUE(form.SaveAs(dir.File("a.tbl")));
+  const std::string caption = form.caption();
+  const std::vector<std::uint8_t> foreign(5000, 0x41);
+  WriteFileBytes(dir.File("foreign.tbl"), foreign);
+  EXPECT_FALSE(form.OpenFile(dir.File("foreign.tbl")));
+  EXPECT_FALSE(form.SaveAs(dir.File("missing-folder/b.tbl")));
+  EXPECT_EQ(form.current_file(), dir.File("a.tbl"));
+  EXPECT_EQ(form.caption(), caption);
+  form.SelectItem("cboDft", 6);
+  ASSERT_TRUE(form.Save());
+  EXPECT_EQ(ReadFileBytes(dir.File("foreign.tbl")), foreign);
+  EXPECT_EQ(ReadFileBytes(dir.File("a.tbl"))[11], 6);
 }
 
 TEST(Files, ASaveThatCannotOpenItsFileLeavesTheImageUnpacked) {
@@ -140,7 +160,7 @@ TEST(Files, ASaveThatCannotOpenItsFileLeavesTheImageUnpacked) {
   ASSERT_EQ(prompter.shown.size(), 1u);
   EXPECT_EQ(prompter.shown[0], (Message{"Save Error!", "Qird", Icon::Exclamation}));
   EXPECT_EQ(form.image().Dump(), before);
-  EXPECT_EQ(form.current_file(), path);
+  EXPECT_EQ(form.current_file(), dir.File("default.tbl"));
   ASSERT_TRUE(form.SaveAs(dir.File("a.tbl")));
   const auto saved = ReadFileBytes(dir.File("a.tbl"));
   EXPECT_EQ(saved[407 + 2], 30);
@@ -165,7 +185,7 @@ TEST(Files, SaveAndOpenGiveBackTheSameBytes) {
   auto expected = saved;
   expected[3] = 25;  // opening a file sets 19200 baud
   EXPECT_EQ(ReadFileBytes(dir.File("b.tbl")), expected);
-  EXPECT_EQ(form.control("edtHeader1").text, "20;3A;");
+  EXPECT_EQ(form.control("edtHeader1").text, MaskedText("20;3A", 30));
 }
 
 }  // namespace

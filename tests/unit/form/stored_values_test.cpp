@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "form/main_form.h"
+#include "form/masked_field.h"
 #include "support/recording_prompter.h"
 
 namespace ledsign {
@@ -137,7 +138,7 @@ TEST_F(StoredValuesTest, TypedFunctionBitTextsSurviveARefreshOfTheFeatures) {
     EXPECT_EQ(form.image().fun_code(9, 3), 0x0D) << row.name;
     EXPECT_EQ(form.image().int_fun_cmd(9), 1) << row.name;
     form.SelectItem("ComboBox1", 2);
-    EXPECT_EQ(form.control("edtHeader1").text, "41;42;") << row.name;
+    EXPECT_EQ(form.control("edtHeader1").text, MaskedText("41;42", 30)) << row.name;
     form.Focus("edtNull");
   }
 }
@@ -151,7 +152,7 @@ TEST_F(StoredValuesTest, TextsThatCannotBePackedStayWithTheirCapcode) {
   EXPECT_EQ(form.image().Dump(), before);
   EXPECT_EQ(form.selected_profile(), 1);
   EXPECT_EQ(form.control("ComboBox1").index, 1);
-  EXPECT_EQ(form.control("edtTrailer0").text, "4G;");
+  EXPECT_EQ(form.control("edtTrailer0").text, MaskedText("4G", 30));
 }
 
 TEST_F(StoredValuesTest, AReplacedImageDoesNotTakeTheOldTexts) {
@@ -160,7 +161,7 @@ TEST_F(StoredValuesTest, AReplacedImageDoesNotTakeTheOldTexts) {
   form.image() = loaded;  // as a table file or a module read replaces the image
   form.Refresh();
   EXPECT_EQ(form.image().header_len(0), 0);
-  EXPECT_EQ(form.control("edtHeader0").text, "");
+  EXPECT_EQ(form.control("edtHeader0").text, MaskedText("", 30));
 }
 
 }  // namespace
