@@ -12,6 +12,17 @@ if(LEDSIGN_SANITIZE)
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(ledsign_warnings INTERFACE -fsanitize=address,undefined)
 endif()
+if(LEDSIGN_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "LEDSIGN_FUZZ needs clang for libFuzzer (cmake --preset fuzz)")
+  endif()
+  # The libraries get the fuzzer's coverage instrumentation without its main(); each fuzz target
+  # links libFuzzer itself (tests/fuzz).
+  target_compile_options(ledsign_warnings INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
+  target_link_options(ledsign_warnings INTERFACE -fsanitize=address,undefined)
+endif()
 
 # ledsign_add_layer(NAME SOURCES... [DEPENDS libs...])
 # One static library per layer; headers are included as "layer/file.h" from src/.
