@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/ini_read_back.h"
 #include "signcmd/ini_profile.h"
 
 namespace {
@@ -46,16 +47,6 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-// What a value reads back as: line breaks are written as blanks, and reads stop at the limit.
-std::string ReadBack(std::string_view value) {
-  std::string text(value.substr(0, ledsign::kMaxProfileValue));
-  for (char& ch : text) {
-    if (ch == '\r' || ch == '\n')
-      ch = ' ';
-  }
-  return text;
-}
-
 // The bytes of `before` that `after` no longer holds must lie inside one line: a write replaces
 // at most a part of one line and otherwise only adds.
 bool OnlyOneLineChanged(std::string_view before, std::string_view after) {
@@ -91,11 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   written.Write(section, key, value);
   const std::string bytes = written.Bytes();
   FUZZ_CHECK(OnlyOneLineChanged(file, bytes));
-  FUZZ_CHECK(written.Read(section, key) == ReadBack(value));
+  FUZZ_CHECK(written.Read(section, key) == ledsign::fuzz::ReadBack(value));
 
   const IniText reloaded(bytes);
   FUZZ_CHECK(reloaded.Bytes() == bytes);
-  FUZZ_CHECK(reloaded.Read(section, key) == ReadBack(value));
+  FUZZ_CHECK(reloaded.Read(section, key) == ledsign::fuzz::ReadBack(value));
   if (!(SameName(section, watched_section) && SameName(key, watched_key))) {
     FUZZ_CHECK(written.Read(watched_section, watched_key) == watched);
     FUZZ_CHECK(reloaded.Read(watched_section, watched_key) == watched);
