@@ -1,10 +1,16 @@
 #pragma once
 // Runs the built ledsign-cli (LEDSIGN_CLI, its path) in a folder with stdin from /dev/null, so
-// that no question is asked interactively, and collects its exit status and output.
+// that no question is asked interactively, and collects its exit status and output. A run that
+// does not end within its time limit is killed and fails the test, so that a program that hangs
+// costs one test rather than the whole run.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <fstream>
 #include <iterator>
@@ -17,19 +23,25 @@
 namespace ledsign::testing {
 
 struct CliRun {
-  int status = -1;
+  int status = -1;  // -1 when the program did not exit by itself
   std::string out;
   std::string err;
+  bool timed_out = false;
 };
 
-// `stdout_to`, when given, takes the standard output instead (such as /dev/full); `out` stays
-// empty.
-inline CliRun RunCli(const TempDir& dir, const std::vector<std::string>& args,
-                     const std::string& stdout_to = "") {
+// Far above any real run, even under the sanitizers on a busy machine.
+inline constexpr unsigned kCliTimeLimitSeconds = 60;
+
+// `program` with `args`, as RunCli describes. `stdout_to`, when given, takes the standard output
+// instead (such as /dev/full); `out` stays empty.
+inline CliRun RunProgram(const char* program, const TempDir& dir,
+                         const std::vector<std::string>& args,
+                         unsigned time_limit_seconds = kCliTimeLimitSeconds,
+                         const std::string& stdout_to = "") {
   const std::string out_path = stdout_to.empty() ? dir.File(".out") : stdout_to;
   const std::string err_path = dir.File(".err");
   // Everything the child needs is prepared before fork: a test may run a module thread.
-  std::vector<char*> argv{const_cast<char*>(LEDSIGN_CLI)};
+  std::vector<char*> argv{const_cast<char*>(program)};
   for (const auto& a : args)
     argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -44,17 +56,36 @@ inline CliRun RunCli(const TempDir& dir, const std::vector<std::string>& args,
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
-    ::execv(LEDSIGN_CLI, argv.data());
+    // The kernel ends the program when its alarm goes off: the alarm survives exec, and SIGALRM
+    // is made deliverable with its default action, which terminates.
+    sigset_t alarm_only;
+    ::sigemptyset(&alarm_only);
+    ::sigaddset(&alarm_only, SIGALRM);
+    ::sigprocmask(SIG_UNBLOCK, &alarm_only, nullptr);
+    ::signal(SIGALRM, SIG_DFL);
+    ::alarm(time_limit_seconds);
+    ::execv(program, argv.data());
     ::_exit(127);
   }
   int status = 0;
-  ::waitpid(pid, &status, 0);
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
   CliRun run;
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.timed_out = WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM;
+  if (run.timed_out) {
+    ADD_FAILURE() << program << " did not finish within " << time_limit_seconds
+                  << " s and was killed";
+  }
   if (stdout_to.empty())
     run.out = ReadFileText(out_path);
   run.err = ReadFileText(err_path);
   return run;
+}
+
+inline CliRun RunCli(const TempDir& dir, const std::vector<std::string>& args,
+                     const std::string& stdout_to = "") {
+  return RunProgram(LEDSIGN_CLI, dir, args, kCliTimeLimitSeconds, stdout_to);
 }
 
 }  // namespace ledsign::testing

@@ -76,16 +76,14 @@ inline Bytes Read(std::uint32_t address, std::uint16_t count, std::uint8_t seq =
 // A page record as the host sends it inside a data frame: stuffed, with its end byte.
 inline Bytes PageRecord(int id, char type, const std::string& text, std::uint8_t seq = 0x81,
                         int month = 1, int day = 1, int hour = 0, int minute = 0) {
-  Bytes r = {0x02,
-             seq,
-             static_cast<std::uint8_t>((id + 33) % 256),
-             static_cast<std::uint8_t>(type),
-             static_cast<std::uint8_t>(month + 32),
-             static_cast<std::uint8_t>(day + 32),
-             static_cast<std::uint8_t>(hour + 32),
-             static_cast<std::uint8_t>(minute + 32),
-             static_cast<std::uint8_t>(text.size() >> 8),
-             static_cast<std::uint8_t>(text.size())};
+  // Reserved whole before anything goes in: GCC 12 at -O2 otherwise warns falsely that appending
+  // to a ten-byte vector writes out of its bounds.
+  Bytes r;
+  r.reserve(12 + text.size());
+  for (const int byte :
+       {0x02, int{seq}, (id + 33) % 256, int{static_cast<std::uint8_t>(type)}, month + 32, day + 32,
+        hour + 32, minute + 32, static_cast<int>(text.size() >> 8), static_cast<int>(text.size())})
+    r.push_back(static_cast<std::uint8_t>(byte));
   r.insert(r.end(), text.begin(), text.end());
   AppendSum(r, true);
   return StuffWithEnd(r);
