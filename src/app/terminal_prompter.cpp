@@ -28,6 +28,12 @@ void TerminalPrompter::ShowWithCause(const Message& message, const std::string& 
   std::fflush(err_);
 }
 
+void TerminalPrompter::Note(const std::string& line) {
+  ReleasePending();
+  std::fprintf(err_, "%s\n", line.c_str());
+  std::fflush(err_);
+}
+
 void TerminalPrompter::ReleasePending() {
   if (!pending_)
     return;

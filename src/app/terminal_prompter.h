@@ -27,6 +27,10 @@ class TerminalPrompter : public Prompter {
   std::optional<std::string> Input(const std::string& caption, const std::string& prompt,
                                    const std::string& initial, bool password) override;
 
+  // A line for the record that is no message ("Backup: PATH"): to the error stream at once, after
+  // the messages shown before it.
+  void Note(const std::string& line);
+
   // The command has ended with `exit_status`: the held-back message goes out.
   void Finish(int exit_status);
 

@@ -1,11 +1,14 @@
 #pragma once
 // Runs the built ledsign-cli (LEDSIGN_CLI, its path) in a folder with stdin from /dev/null, so
-// that no question is asked interactively, and collects its exit status and output.
+// that no question is asked interactively, and collects its exit status and output. Its data
+// folder (XDG_DATA_HOME, where write keeps its backups) is the folder's ".data", never the
+// user's own.
 
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -22,6 +25,11 @@ struct CliRun {
   std::string err;
 };
 
+// The data folder the program is given; write's backups go to its ledsign/backups.
+inline std::string DataHome(const TempDir& dir) {
+  return dir.File(".data");
+}
+
 // `stdout_to`, when given, takes the standard output instead (such as /dev/full); `out` stays
 // empty.
 inline CliRun RunCli(const TempDir& dir, const std::vector<std::string>& args,
@@ -33,6 +41,16 @@ inline CliRun RunCli(const TempDir& dir, const std::vector<std::string>& args,
   for (const auto& a : args)
     argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  std::vector<std::string> variables;
+  for (char** v = environ; *v != nullptr; ++v) {
+    if (std::strncmp(*v, "XDG_DATA_HOME=", 14) != 0)
+      variables.emplace_back(*v);
+  }
+  variables.push_back("XDG_DATA_HOME=" + DataHome(dir));
+  std::vector<char*> envp;
+  for (auto& v : variables)
+    envp.push_back(v.data());
+  envp.push_back(nullptr);
   const std::string folder = dir.path().string();
   const pid_t pid = ::fork();
   if (pid == 0) {
@@ -44,7 +62,7 @@ inline CliRun RunCli(const TempDir& dir, const std::vector<std::string>& args,
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
-    ::execv(LEDSIGN_CLI, argv.data());
+    ::execve(LEDSIGN_CLI, argv.data(), envp.data());
     ::_exit(127);
   }
   int status = 0;
