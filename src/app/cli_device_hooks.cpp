@@ -69,4 +69,9 @@ std::optional<std::string> CliDeviceHooks::InputText(const std::string& caption,
   return prompter_.Input(caption, prompt, initial, /*password=*/true);
 }
 
+void CliDeviceHooks::ReportBackup(const std::string& text) {
+  EndProgressLine();
+  prompter_.Note(text);
+}
+
 }  // namespace ledsign::cli

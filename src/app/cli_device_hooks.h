@@ -38,6 +38,7 @@ class CliDeviceHooks : public DeviceHooks {
   void Refresh() override { form_.Refresh(); }
   void SetNewFirmware(bool is_new) override { form_.SetNewFirmware(is_new); }
   std::optional<Message> PackSelectedProfile() override { return form_.PackSelectedProfile(); }
+  void ReportBackup(const std::string& text) override;
 
   bool write1_enabled() const { return write1_enabled_; }
 

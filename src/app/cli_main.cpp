@@ -18,14 +18,17 @@ namespace {
 
 void PrintUsage(std::FILE* to) {
   std::fprintf(to,
-               "usage: ledsign-cli [--port DEVICE]... [--yes|--no]\n"
+               "usage: ledsign-cli [--port DEVICE]... [--yes|--no] [--no-backup]\n"
                "                   [--read-password TEXT | --read-password-file FILE] "
                "COMMAND [ARGS]\n"
                "       ledsign-cli --version | --help\n"
                "  The module's read password, when it has one, comes from --read-password,\n"
                "  the first line of --read-password-file, or LEDSIGN_READ_PASSWORD in the\n"
                "  environment; else it is asked on a terminal. A password given on the command\n"
-               "  line is visible to the other users of the machine.\n");
+               "  line is visible to the other users of the machine.\n"
+               "  write first saves what the module holds in $XDG_DATA_HOME/ledsign/backups\n"
+               "  (~/.local/share/ledsign/backups) and prints \"Backup: PATH\"; --no-backup\n"
+               "  skips that.\n");
   for (const auto& command : ledsign::cli::Commands()) {
     std::fprintf(to, "  %s %s\n      %s\n", command.name, command.usage, command.summary);
   }

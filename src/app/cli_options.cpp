@@ -38,6 +38,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& word
         line.options.read_password = *text;
       else
         line.options.read_password_file = *text;
+    } else if (word == "--no-backup") {
+      line.options.no_backup = true;
     } else if (word == "--yes" || word == "--no") {
       const bool yes = word == "--yes";
       if (line.options.answer && *line.options.answer != yes) {

@@ -19,6 +19,7 @@ struct GlobalOptions {
   // environment's LEDSIGN_READ_PASSWORD (see ResolveReadPassword).
   std::optional<std::string> read_password;
   std::optional<std::string> read_password_file;
+  bool no_backup = false;  // --no-backup: write does not keep the module's configuration first
 };
 
 struct CommandLine {

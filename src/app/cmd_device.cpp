@@ -80,7 +80,14 @@ int RunWrite(CommandContext& context) {
   DeviceSession session(context);
   if (!OpenForModule(session.form(), context.args[0]))
     return kExitFailed;
-  return ExitStatusOf(WriteModule(session.context(), session.form().image()));
+  WriteOptions options;
+  if (!context.options.no_backup)
+    options.backup = &session.backup();
+  // Nobody is there to be asked whether the module may be written without a backup.
+  options.refuse_without_password = PlainMessage(
+      "The module's configuration has a read password: give it with --read-password to keep a "
+      "backup, or write without one with --no-backup.");
+  return ExitStatusOf(WriteModule(session.context(), session.form().image(), options));
 }
 
 // Verify compares the module with what write would have written into it from the same file, so
@@ -98,12 +105,9 @@ int RunVerify(CommandContext& context) {
       VerifyModule(session.context(), form.image(),
                    VerifyOptions{.as_written = true, .module_bytes = &module_bytes});
   if (outcome == Outcome::kFailed && module_bytes.size() == layout::kChecksum) {
-    ImageBytes bytes = form.image().Dump();  // keeps the checksum bytes, which are not compared
-    std::copy(module_bytes.begin(), module_bytes.end(), bytes.begin());
-    ConfigImage module;
-    module.Load(bytes);
     std::string lines;
-    for (const FieldDifference& d : ImageDifferences(form.image(), module, form.new_firmware()))
+    for (const FieldDifference& d :
+         ModuleDifferences(form.image(), module_bytes, form.new_firmware()))
       lines +=
           "  " + d.field + ": " + Quoted(d.a) + " in the file, " + Quoted(d.b) + " in the module\n";
     context.prompter.ShowDetail(lines);

@@ -39,6 +39,7 @@ int RunFirmware(CommandContext& context);
 int RunRead(CommandContext& context);
 int RunWrite(CommandContext& context);
 int RunVerify(CommandContext& context);
+int RunDiff(CommandContext& context);
 int RunPage(CommandContext& context);
 int RunSign(CommandContext& context);
 int RunPorts(CommandContext& context);

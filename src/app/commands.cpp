@@ -18,6 +18,10 @@ const std::vector<Command>& Commands() {
        "open FILE.tbl, then Verify the module against what write would have written into it; "
        "names the fields that differ",
        RunVerify},
+      {"diff", "A.tbl B.tbl [--json]",
+       "the fields in which two table files differ, one per line, named and shown as the window\n"
+       "      shows them (passwords masked); exit 0 when equal, 1 when they differ",
+       RunDiff},
       {"page", "[--id N] [--russian] [--hex] TEXT", "Direct Send of one test page", RunPage},
       {"sign", "[--ini FILE] [--set KEY=VALUE]... [--save-ini FILE] [--no-send]",
        "the LED sign command set: defaults with the current date and time, then FILE (its date\n"

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+
 namespace ledsign::cli {
 namespace {
 
@@ -13,6 +15,7 @@ std::FILE* ProgressStream(std::FILE* err) {
 
 DeviceSession::DeviceSession(CommandContext& command)
     : form_(command.prompter, command.working_directory),
+      backup_(DefaultBackupFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")), clock_),
       hooks_(form_, command.prompter, command.options.read_password, ProgressStream(command.err)),
       context_(port_, clock_, hooks_, enumerator_) {
   form_.Refresh();

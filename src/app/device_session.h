@@ -8,6 +8,7 @@
 #include "app/cli_device_hooks.h"
 #include "app/command.h"
 #include "common/clock.h"
+#include "form/backup_folder.h"
 #include "form/main_form.h"
 #include "link/comm_port.h"
 #include "link/posix_serial_device.h"
@@ -26,12 +27,15 @@ class DeviceSession {
   MainForm& form() { return form_; }
   DeviceContext& context() { return context_; }
   Clock& clock() { return clock_; }
+  // Where write keeps the module's configuration before erasing it.
+  BackupFolder& backup() { return backup_; }
 
  private:
   MainForm form_;
   PosixSerialDevice device_;
   TCommPort port_{device_};
   SystemClock clock_;
+  BackupFolder backup_;
   SysfsPortEnumerator enumerator_;
   CliDeviceHooks hooks_;
   DeviceContext context_;

@@ -34,6 +34,12 @@ void TerminalPrompter::ShowDetail(const std::string& lines) {
   std::fflush(err_);
 }
 
+void TerminalPrompter::Note(const std::string& line) {
+  ReleasePending();
+  std::fprintf(err_, "%s\n", line.c_str());
+  std::fflush(err_);
+}
+
 void TerminalPrompter::ReleasePending() {
   if (!pending_)
     return;

@@ -31,6 +31,9 @@ class TerminalPrompter : public Prompter {
   // Lines that explain the message just shown (a failure's details): the message and they go to
   // the error stream together, in that order.
   void ShowDetail(const std::string& lines);
+  // A line for the record that is no message ("Backup: PATH"): to the error stream at once, after
+  // the messages shown before it.
+  void Note(const std::string& line);
 
   // The command has ended with `exit_status`: the held-back message goes out.
   void Finish(int exit_status);

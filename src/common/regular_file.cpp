@@ -33,22 +33,6 @@ int CopyRest(int from, int to) {
   }
 }
 
-// A file that did not exist: made with nothing but `head`, or removed again.
-int CreateNewFile(const std::string& path, std::string_view head) {
-  UniqueFd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, 0666));
-  if (!file.valid())
-    return errno;
-  int error = WriteAll(file.get(), head.data(), head.size()).error;
-  if (error == 0)
-    error = SyncFile(file.get());
-  const int closed = file.Close();
-  if (error == 0)
-    error = closed;
-  if (error != 0)
-    ::unlink(path.c_str());
-  return error;
-}
-
 // The replacement's contents and attributes, written into the new file `out`.
 int FillReplacement(int out, int old_file, const struct stat& old, std::string_view head,
                     OldTail tail) {
@@ -92,6 +76,22 @@ int OverwriteInPlace(const std::string& path, int old_file, off_t old_size, std:
 }
 
 }  // namespace
+
+// A file that did not exist: made with nothing but `head`, or removed again.
+int CreateNewFile(const std::string& path, std::string_view head) {
+  UniqueFd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, 0666));
+  if (!file.valid())
+    return errno;
+  int error = WriteAll(file.get(), head.data(), head.size()).error;
+  if (error == 0)
+    error = SyncFile(file.get());
+  const int closed = file.Close();
+  if (error == 0)
+    error = closed;
+  if (error != 0)
+    ::unlink(path.c_str());
+  return error;
+}
 
 std::string FileErrorText(int error) {
   if (error == kNotRegularFile)

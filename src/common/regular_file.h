@@ -38,4 +38,8 @@ enum class OldTail { kDrop, kKeep };
 // A new file that cannot be written whole is removed again.
 int ReplaceFile(const std::string& path, std::string_view head, OldTail tail);
 
+// Makes a new file at `path` holding `bytes`; EEXIST when the name is taken, so that nothing is
+// ever written over. A file that cannot be written whole is removed again.
+int CreateNewFile(const std::string& path, std::string_view bytes);
+
 }  // namespace ledsign

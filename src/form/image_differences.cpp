@@ -1,5 +1,7 @@
 #include "form/image_differences.h"
 
+#include <algorithm>
+
 #include "common/text.h"
 #include "form/main_form.h"
 #include "image/profile.h"
@@ -165,6 +167,27 @@ std::vector<FieldDifference> ImageDifferences(const ConfigImage& a, const Config
   if (out.empty())
     CompareUnshownBytes(a, b, out);
   return out;
+}
+
+std::vector<FieldDifference> ModuleDifferences(const ConfigImage& image,
+                                               std::span<const std::uint8_t> module_bytes,
+                                               bool new_firmware) {
+  ImageBytes bytes = image.Dump();
+  std::copy_n(module_bytes.begin(), std::min(module_bytes.size(), bytes.size()), bytes.begin());
+  ConfigImage module;
+  module.Load(bytes);
+  return ImageDifferences(image, module, new_firmware);
+}
+
+std::string DifferenceLines(const std::vector<FieldDifference>& differences,
+                            const std::string& a_where, const std::string& b_where) {
+  std::string lines;
+  for (const FieldDifference& d : differences) {
+    if (!lines.empty())
+      lines += '\n';
+    lines += d.field + ": \"" + d.a + "\" " + a_where + ", \"" + d.b + "\" " + b_where;
+  }
+  return lines;
 }
 
 }  // namespace ledsign

@@ -120,6 +120,9 @@ class MainForm {
   bool OpenFile(const std::string& path);
   bool Save();
   bool SaveAs(const std::string& path);
+  // File > Compare with File: one message listing every field in which the configuration shown
+  // (as Save would write it) differs from the file's, or saying that none does. Nothing changes.
+  bool CompareWithFile(const std::string& path);
   // The function-bit texts back into the selected profile (before Save, Write and Verify).
   std::optional<Message> PackSelectedProfile();
 

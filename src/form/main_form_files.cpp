@@ -2,6 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
+#include "common/text.h"
+#include "form/image_differences.h"
 #include "form/main_form.h"
 #include "image/table_file.h"
 
@@ -79,6 +83,32 @@ bool MainForm::SaveAs(const std::string& path) {
   current_file_ = path;  // only a file that holds the image becomes the current one
   caption_ = CaptionWithFileName(caption_, path);
   MarkUnmodified();
+  return true;
+}
+
+bool MainForm::CompareWithFile(const std::string& path) {
+  ConfigImage file;
+  std::string cause;
+  if (const auto problem = LoadTableFile(path, file, &cause)) {
+    ShowFileProblem(*problem, path, cause);
+    return false;
+  }
+  ConfigImage shown = image_;
+  if (const auto problem = PackProfile(shown, selected_profile_, SelectedProfileTexts())) {
+    prompter_.Show(*problem);
+    return false;
+  }
+  const std::string name = std::filesystem::path(path).filename().string();
+  const std::vector<FieldDifference> differences = ImageDifferences(shown, file, new_firmware());
+  if (differences.empty()) {
+    prompter_.Show(PlainMessage("The configuration in the window is the same as in " + name + "."));
+    return true;
+  }
+  // The list follows the message's own text, as the ports tried follow "not found".
+  prompter_.Show(PlainMessage(
+      Format("The configuration in the window differs from %s in %zu field%s:", name.c_str(),
+             differences.size(), differences.size() == 1 ? "" : "s") +
+      "\n\n" + DifferenceLines(differences, "in the window", "in " + name)));
   return true;
 }
 

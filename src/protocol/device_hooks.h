@@ -33,6 +33,9 @@ class DeviceHooks : public LinkHooks {
   // Packs the function-bit texts into the selected profile's slots before Write and Verify; the
   // conversion message when a text is not hexadecimal.
   virtual std::optional<Message> PackSelectedProfile() = 0;
+  // Where Write kept the module's configuration before erasing it ("Backup: PATH"), or why it
+  // kept none; the window shows it in its status bar, the terminal on stderr.
+  virtual void ReportBackup(const std::string& text) = 0;
 };
 
 }  // namespace ledsign

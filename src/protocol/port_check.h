@@ -56,6 +56,7 @@ class SilentDeviceHooks : public DeviceHooks {
   void EnableWrite1(bool) override {}
   void ShowBandwidthControls(bool) override {}
   bool RunFrequencyExitRule() override { return true; }
+  void ReportBackup(const std::string&) override {}
   void Refresh() override {}
   void SetNewFirmware(bool) override {}
   std::optional<Message> PackSelectedProfile() override { return std::nullopt; }

@@ -4,6 +4,7 @@
 #include "protocol/banks.h"
 #include "protocol/commands.h"
 #include "protocol/frame.h"
+#include "protocol/held_configuration.h"
 #include "protocol/identification.h"
 #include "protocol/module_search.h"
 #include "protocol/operation_support.h"
@@ -11,13 +12,8 @@
 namespace ledsign {
 namespace {
 
-constexpr std::size_t kBankReplyBuffer = 10000;
 constexpr const char* kUnconfirmedQuestion =
     "Data Can not be confirmed ! Are you sure to copy it ?";
-
-bool DataSumRight(const std::vector<std::uint8_t>& data) {
-  return ConfigImage::Intact(data);
-}
 
 // The end of a Read that leaves the image as it was.
 Outcome Abandon(DeviceContext& context) {
@@ -47,13 +43,6 @@ bool RepairBankZero(DeviceContext& context, const std::vector<std::uint8_t>& dat
   return !context.link().link_error();
 }
 
-std::string StoredReadPassword(const std::vector<std::uint8_t>& data) {
-  std::string password;
-  for (std::size_t n = layout::kReadPassword; n < data.size() && data[n] != 0; ++n)
-    password.push_back(static_cast<char>(data[n]));
-  return password;
-}
-
 Outcome Read(DeviceContext& context, ConfigImage& image) {
   DeviceHooks& hooks = context.hooks();
   SerialLink& link = context.link();
@@ -69,60 +58,33 @@ Outcome Read(DeviceContext& context, ConfigImage& image) {
     return Abandon(context);
   }
 
-  hooks.SetStatus(" Read ......");
-  hooks.SetProgressMax(4094);
-  hooks.SetProgressPosition(0);
-  SendCommand(context, layout::BankAddress(0), layout::kTransferBlockSize, kCmdRead);
-  if (link.link_error()) {
-    ClosePort(context);
-    return Outcome::kFailed;
-  }
-  std::vector<std::uint8_t> data =
-      ReadReplyData(context, kBankReplyBuffer, layout::kTransferBlockSize);
-  if (link.link_error()) {
-    ClosePort(context);
-    return Outcome::kFailed;
-  }
-  const std::vector<std::uint8_t> bank0 = data;
-
-  link.ClearLinkError();
-  if (!DataSumRight(data)) {
-    bool confirmed = false;
-    if (CheckBank(context, 1)) {
-      hooks.SetProgressPosition(0);
-      SendCommand(context, layout::BankAddress(1), layout::kImageSize, kCmdRead);
-      if (!link.link_error())
-        data = ReadReplyData(context, kBankReplyBuffer, layout::kTransferBlockSize);
-      if (link.link_error()) {
-        ClosePort(context);
-        return Outcome::kFailed;
+  HeldConfiguration held = ReadHeldConfiguration(context);
+  std::vector<std::uint8_t>& data = held.data;
+  switch (held.source) {
+    case HeldConfiguration::Source::kLinkError:
+      ClosePort(context);
+      return Outcome::kFailed;
+    case HeldConfiguration::Source::kBank1:
+      if (!RepairBankZero(context, data)) {
+        hooks.ShowMessage(PlainMessage("Read Error!"));
+        return Abandon(context);
       }
-      if (DataSumRight(data)) {
-        confirmed = true;
-        if (!RepairBankZero(context, data)) {
-          hooks.ShowMessage(PlainMessage("Read Error!"));
-          return Abandon(context);
-        }
-      }
-    }
-    if (!confirmed) {
+      break;
+    case HeldConfiguration::Source::kUnconfirmed:
       // Neither bank is known good: the user decides whether bank 0's data are taken.
       if (!hooks.AskYesNo(Message{kUnconfirmedQuestion, "Version", Icon::Exclamation}))
         return Abandon(context);
-      data = bank0;
-    }
+      break;
+    case HeldConfiguration::Source::kBank0:
+      break;
   }
 
-  if (data[layout::kReadPassword] != 0) {
-    const std::string typed =
-        hooks.InputText("Check Read Password", "Please Input Read Password", "").value_or("");
-    if (typed != StoredReadPassword(data)) {
-      hooks.ShowMessage(PlainMessage("Read Password Error !"));
-      ClosePort(context);
-      hooks.EnableWrite1(true);
-      hooks.SetProgressPosition(0);
-      return Outcome::kFailed;
-    }
+  if (!ReadPasswordGiven(context, data)) {
+    hooks.ShowMessage(PlainMessage("Read Password Error !"));
+    ClosePort(context);
+    hooks.EnableWrite1(true);
+    hooks.SetProgressPosition(0);
+    return Outcome::kFailed;
   }
 
   if (!ConfigImage::SignatureAccepted(data)) {

@@ -4,6 +4,7 @@
 #include "protocol/banks.h"
 #include "protocol/commands.h"
 #include "protocol/frame.h"
+#include "protocol/held_configuration.h"
 #include "protocol/identification.h"
 #include "protocol/module_search.h"
 #include "protocol/operation_support.h"
@@ -46,7 +47,42 @@ Outcome Refuse(DeviceContext& context) {
   return Outcome::kFailed;
 }
 
-Outcome Write(DeviceContext& context, ConfigImage& image) {
+// Keeps the configuration the module holds before anything is erased: nullopt when the Write
+// goes on, else how it ended. A module without a configuration Read would take gets no backup.
+std::optional<Outcome> BackUp(DeviceContext& context, const WriteOptions& options) {
+  DeviceHooks& hooks = context.hooks();
+  const HeldConfiguration held = ReadHeldConfiguration(context);
+  if (held.source == HeldConfiguration::Source::kLinkError || context.link().link_error())
+    return Refuse(context);  // the time-out has been reported; a Write would fail the same way
+  if (held.source == HeldConfiguration::Source::kUnconfirmed ||
+      !ConfigImage::SignatureAccepted(held.data)) {
+    hooks.ReportBackup("No backup: the module holds no valid configuration");
+    return std::nullopt;
+  }
+  if (!ReadPasswordGiven(context, held.data)) {
+    if (options.refuse_without_password) {
+      hooks.ShowMessage(*options.refuse_without_password);
+      return Refuse(context);
+    }
+    if (!hooks.AskYesNo(Message{"Write without a backup?", kAppTitle, Icon::Question}))
+      return Refuse(context);
+    hooks.ReportBackup("No backup: the read password was not given");
+    return std::nullopt;
+  }
+  ConfigImage copy;
+  copy.Load(std::span<const std::uint8_t>(held.data.data(), layout::kImageSize));
+  std::string reason;
+  const std::optional<std::string> path = options.backup->Save(copy, reason);
+  if (!path) {
+    hooks.ShowMessage(
+        PlainMessage("The backup could not be saved (" + reason + "); nothing was written."));
+    return Refuse(context);
+  }
+  hooks.ReportBackup("Backup: " + *path);
+  return std::nullopt;
+}
+
+Outcome Write(DeviceContext& context, ConfigImage& image, const WriteOptions& options) {
   DeviceHooks& hooks = context.hooks();
   SerialLink& link = context.link();
   if (const std::optional<Outcome> ended = Begin(context, /*check_frequency=*/true))
@@ -74,6 +110,10 @@ Outcome Write(DeviceContext& context, ConfigImage& image) {
     refused = true;
   if (refused)
     return Refuse(context);
+  if (options.backup != nullptr) {
+    if (const std::optional<Outcome> ended = BackUp(context, options))
+      return *ended;
+  }
 
   // The bank holding the only valid copy is written last, so a failure part-way always leaves
   // one valid bank behind.
@@ -143,7 +183,11 @@ Outcome Verify(DeviceContext& context, ConfigImage& image, const VerifyOptions& 
     *options.module_bytes = module;
   // The checksum bytes are left out: the image's own may not have been stamped yet.
   if (!std::equal(module.begin(), module.end(), image.Dump().begin())) {
-    hooks.ShowMessage(PlainMessage(VerifyErrorText(context.sequence())));
+    const Message error = PlainMessage(VerifyErrorText(context.sequence()));
+    if (options.describe_differences && !context.link().link_error())
+      hooks.ShowDetailedMessage(error, options.describe_differences(module));
+    else
+      hooks.ShowMessage(error);
     hooks.EnableWrite1(true);
     hooks.SetProgressPosition(0);
     return Outcome::kFailed;  // the port stays open; the next module search closes it
@@ -173,8 +217,8 @@ Outcome Firmware(DeviceContext& context) {
 
 }  // namespace
 
-Outcome WriteModule(DeviceContext& context, ConfigImage& image) {
-  return RunDeviceOperation(context, [&] { return Write(context, image); });
+Outcome WriteModule(DeviceContext& context, ConfigImage& image, const WriteOptions& options) {
+  return RunDeviceOperation(context, [&] { return Write(context, image, options); });
 }
 
 Outcome VerifyModule(DeviceContext& context, ConfigImage& image, const VerifyOptions& options) {

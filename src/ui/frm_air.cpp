@@ -9,13 +9,19 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QStackedLayout>
+#include <QStatusBar>
 #include <QTimer>
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <utility>
 
+#include "form/backup_folder.h"
+#include "form/image_differences.h"
 #include "protocol/operations.h"
 #include "rules/key_filters.h"
 #include "ui/form_line_edit.h"
@@ -28,8 +34,8 @@ namespace {
 
 // The entries that start a device operation or replace or save the image.
 constexpr const char* kEntriesBlockedDuringOperation[] = {
-    "Read1",           "Write1", "Verify1", "CheckFirmware1", "AdminMode2",
-    "LEDSignCommand1", "Open1",  "Save1",   "SaveAs1"};
+    "Read1", "Write1", "Verify1", "CheckFirmware1",   "AdminMode2", "LEDSignCommand1",
+    "Open1", "Save1",  "SaveAs1", "CompareWithFile1", "OpenBackup1"};
 
 // The Qt filter of a table-file filter given as "description|pattern".
 std::string QtFilter(const std::string& filter) {
@@ -64,12 +70,33 @@ TfrmAir::TfrmAir(Prompter& prompter, FileDialogs& file_dialogs, DeviceAccess dev
       std::make_unique<DeviceContext>(access_.port, access_.clock, *hooks_, access_.enumerator);
   device_->set_port_list(access_.ports);
   tool_windows_ = std::make_unique<SystemMenuWindows>(*this);
+  backup_ = std::make_unique<BackupFolder>(
+      access_.backup_folder.empty()
+          ? DefaultBackupFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))
+          : access_.backup_folder,
+      access_.clock);
+  AddFileComparisonEntries();
   Connect();
   BuildExtraMenus();
   Mirror();
 }
 
 TfrmAir::~TfrmAir() = default;
+
+void TfrmAir::AddFileComparisonEntries() {
+  QMenu* file = widgets_.menus.at("File1");
+  QAction* separator = widgets_.actions.at("N1");
+  compare_with_file_ = new QAction("Compare with File...", file);
+  compare_with_file_->setObjectName("CompareWithFile1");
+  open_backup_ = new QAction("Open Backup...", file);
+  open_backup_->setObjectName("OpenBackup1");
+  file->insertActions(separator, {compare_with_file_, open_backup_});
+  connect(compare_with_file_, &QAction::triggered, this, &TfrmAir::CompareWithFile1Click);
+  connect(open_backup_, &QAction::triggered, this, &TfrmAir::OpenBackup1Click);
+  backup_note_ = new QLabel;
+  backup_note_->setObjectName("BackupNote");
+  statusBar()->addPermanentWidget(backup_note_);
+}
 
 // --- Wiring ----------------------------------------------------------------------------------
 
@@ -168,6 +195,14 @@ void TfrmAir::EnableWrite1(bool enabled) {
   Mirror();
 }
 
+void TfrmAir::ShowBackupNote(const std::string& text) {
+  backup_note_->setText(QString::fromStdString(text));
+}
+
+const std::string& TfrmAir::backup_folder() const {
+  return backup_->folder();
+}
+
 void TfrmAir::Mirror() {
   for (const Control& c : form_.controls()) {
     if (const auto a = widgets_.actions.find(c.name); a != widgets_.actions.end()) {
@@ -215,6 +250,10 @@ void TfrmAir::Mirror() {
     const bool selected = widgets_.panes->currentWidget() == widgets_.widgets.at("grpNormal");
     tab->setFrameStyle(QFrame::Panel | (selected ? QFrame::Sunken : QFrame::Raised));
     tab->setStyleSheet(selected ? "QLabel { background: #808080; color: white; }" : "");
+  }
+  if (compare_with_file_ != nullptr) {
+    compare_with_file_->setEnabled(!EntryBlocked("CompareWithFile1"));
+    open_backup_->setEnabled(!EntryBlocked("OpenBackup1"));
   }
   setWindowTitle(QString::fromStdString(form_.caption()));
   MirrorExtraMenus();
@@ -447,6 +486,28 @@ void TfrmAir::SaveAs1Click() {
   }
 }
 
+void TfrmAir::CompareWithFile1Click() {
+  if (EntryBlocked("CompareWithFile1") || !CommitTyping())
+    return;
+  const auto path = file_dialogs_.AskOpenFile(TableFileRequest());
+  if (path)
+    Forward([&] { form_.CompareWithFile(*path); });
+}
+
+void TfrmAir::OpenBackup1Click() {
+  // As File > Open: the box being typed in is committed and unsaved changes are asked about.
+  if (EntryBlocked("OpenBackup1") || !CommitTyping() || !ConfirmDiscardChanges())
+    return;
+  // The dialog starts in the folder even before the first backup was kept there.
+  std::error_code ignored;
+  std::filesystem::create_directories(backup_->folder(), ignored);
+  FileDialogRequest request = TableFileRequest();
+  request.directory = backup_->folder();
+  const auto path = file_dialogs_.AskOpenFile(request);
+  if (path)
+    OpenTable(*path);
+}
+
 void TfrmAir::RunDeviceOperation(const std::function<void()>& operation) {
   if (operation_running_ || device_->busy())
     return;
@@ -487,13 +548,24 @@ void TfrmAir::Read1Click() {
 void TfrmAir::Write1Click() {
   if (EntryBlocked("Write1") || !CommitTyping())
     return;
-  RunDeviceOperation([this] { WriteModule(*device_, form_.image()); });
+  RunDeviceOperation([this] {
+    WriteOptions options;
+    options.backup = backup_.get();  // a read-protected module asks whether to go on without
+    WriteModule(*device_, form_.image(), options);
+  });
   SyncFocus();  // a frequency the rule refused has the focus back in edtFreq
 }
 
 void TfrmAir::Verify1Click() {
   if (!EntryBlocked("Verify1") && CommitTyping())
-    RunDeviceOperation([this] { VerifyModule(*device_, form_.image()); });
+    RunDeviceOperation([this] {
+      VerifyOptions options;
+      options.describe_differences = [this](std::span<const std::uint8_t> module) {
+        return DifferenceLines(ModuleDifferences(form_.image(), module, form_.new_firmware()),
+                               "in the window", "in the module");
+      };
+      VerifyModule(*device_, form_.image(), options);
+    });
 }
 
 void TfrmAir::CheckFirmware1Click() {

@@ -24,8 +24,12 @@
 
 class QLineEdit;
 
+class QAction;
+class QLabel;
+
 namespace ledsign {
 
+class BackupFolder;
 class SystemMenuWindows;
 class WindowDeviceHooks;
 
@@ -36,6 +40,9 @@ struct DeviceAccess {
   Clock& clock;
   PortEnumerator& enumerator;
   std::vector<std::string> ports;
+  // Where Write keeps the module's configuration before erasing it; empty for the user's data
+  // folder ($XDG_DATA_HOME/ledsign/backups).
+  std::string backup_folder = {};
 };
 
 class TfrmAir : public QMainWindow {
@@ -57,6 +64,10 @@ class TfrmAir : public QMainWindow {
   void Open1Click();
   void Save1Click();
   void SaveAs1Click();
+  // File > Compare with File...: the fields in which the window differs from a chosen file.
+  void CompareWithFile1Click();
+  // File > Open Backup...: the open dialog in the backup folder.
+  void OpenBackup1Click();
   void Read1Click();
   void Write1Click();
   void Verify1Click();
@@ -85,6 +96,9 @@ class TfrmAir : public QMainWindow {
   void Mirror();
   void MirrorStatus();
   void EnableWrite1(bool enabled);
+  // Where the last Write kept the module's configuration, or why it kept none.
+  void ShowBackupNote(const std::string& text);
+  const std::string& backup_folder() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -119,6 +133,8 @@ class TfrmAir : public QMainWindow {
   void MirrorExtraMenus();
   // File > Open of a known path; the recent files follow the outcome.
   bool OpenTable(const std::string& path);
+  // The File menu's entries that work with other files than the one open.
+  void AddFileComparisonEntries();
 
   Prompter& prompter_;
   FileDialogs& file_dialogs_;
@@ -128,6 +144,10 @@ class TfrmAir : public QMainWindow {
   std::unique_ptr<WindowDeviceHooks> hooks_;
   std::unique_ptr<DeviceContext> device_;
   std::unique_ptr<SystemMenuWindows> tool_windows_;
+  std::unique_ptr<BackupFolder> backup_;
+  QAction* compare_with_file_ = nullptr;
+  QAction* open_backup_ = nullptr;
+  QLabel* backup_note_ = nullptr;
   bool shown_once_ = false;
   bool in_form_call_ = false;
   bool syncing_focus_ = false;

@@ -82,4 +82,8 @@ std::optional<Message> WindowDeviceHooks::PackSelectedProfile() {
   return window_.form().PackSelectedProfile();
 }
 
+void WindowDeviceHooks::ReportBackup(const std::string& text) {
+  window_.ShowBackupNote(text);
+}
+
 }  // namespace ledsign

@@ -29,6 +29,7 @@ class WindowDeviceHooks : public DeviceHooks {
   void Refresh() override;
   void SetNewFirmware(bool is_new) override;
   std::optional<Message> PackSelectedProfile() override;
+  void ReportBackup(const std::string& text) override;
 
  private:
   TfrmAir& window_;

@@ -255,5 +255,59 @@ TEST(Cli, MessagesSayWhatHappened) {
   }
 }
 
+TEST(Cli, DiffNamesExactlyTheFieldsThatDiffer) {
+  TempDir dir;
+  ASSERT_EQ(RunCli(dir, {"new", "a.tbl"}).status, 0);
+  ASSERT_EQ(RunCli(dir, {"edit", "a.tbl", "--out", "b.tbl", "--set", "Edit1=1234", "--set",
+                         "Edit2=5678", "--set", "edtReadPass=4321"})
+                .status,
+            0);
+
+  CliRun run = RunCli(dir, {"diff", "a.tbl", "b.tbl"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out,
+            "Capcode #1: \"1234567\" in a.tbl, \"0001234\" in b.tbl\n"
+            "Capcode #2: \"1234561\" in a.tbl, \"0005678\" in b.tbl\n"
+            "Read Password: \"\" in a.tbl, \"****\" in b.tbl\n");
+  EXPECT_EQ(run.err, "");
+
+  run = RunCli(dir, {"diff", "a.tbl", "b.tbl", "--json"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out,
+            "{\n  \"a\": \"a.tbl\",\n  \"b\": \"b.tbl\",\n  \"differences\": [\n"
+            "    {\"field\": \"Capcode #1\", \"a\": \"1234567\", \"b\": \"0001234\"},\n"
+            "    {\"field\": \"Capcode #2\", \"a\": \"1234561\", \"b\": \"0005678\"},\n"
+            "    {\"field\": \"Read Password\", \"a\": \"\", \"b\": \"****\"}\n  ]\n}\n");
+
+  run = RunCli(dir, {"diff", "b.tbl", "b.tbl"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "");
+}
+
+TEST(Cli, DiffOfAFileThatCannotBeTakenIsBadInput) {
+  TempDir dir;
+  ASSERT_EQ(RunCli(dir, {"new", "a.tbl"}).status, 0);
+  ASSERT_EQ(::mkfifo(dir.File("pipe").c_str(), 0600), 0);
+  testing::WriteFileText(dir.File("text.tbl"), "no table file");
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  for (const Case& row : std::vector<Case>{
+           {{"diff", "a.tbl", "missing.tbl"},
+            "Qird: Open Error!\nmissing.tbl: No such file or directory\n"},
+           {{"diff", ".", "a.tbl"}, "Qird: Open Error!\n.: not a regular file\n"},
+           {{"diff", "a.tbl", "pipe"}, "Qird: Open Error!\npipe: not a regular file\n"},
+           {{"diff", "a.tbl", "text.tbl"},
+            "The [text.tbl] is not correct format, the file will discard !\n"},
+           {{"diff", "a.tbl"}, "ledsign-cli: usage: diff A.tbl B.tbl [--json]\n"},
+       }) {
+    const CliRun run = RunCli(dir, row.args);
+    EXPECT_EQ(run.status, 2) << row.args.back();
+    EXPECT_EQ(run.out, "") << row.args.back();
+    EXPECT_EQ(run.err, row.err) << row.args.back();
+  }
+}
+
 }  // namespace
 }  // namespace ledsign

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -402,6 +403,124 @@ TEST(CliWithoutModule, SignTakesTheFileThenTheAssignmentsButNotTheFilesDateAndTi
   EXPECT_NE(file.find("\nTXLEDSHTM=3\r\n"), std::string::npos);
   EXPECT_NE(file.find("\nTXLEDBZ=ON\r\n"), std::string::npos);
   EXPECT_NE(file.find("\nTXLEDMESG=\" Hello \xDC \"\r\n"), std::string::npos) << file;
+}
+
+// --- The backup write keeps before its first erase -----------------------------------------
+
+std::vector<std::string> BackupFiles(const TempDir& dir) {
+  std::vector<std::string> files;
+  const std::filesystem::path folder =
+      std::filesystem::path(testing::DataHome(dir)) / "ledsign" / "backups";
+  if (std::filesystem::is_directory(folder)) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      files.push_back(entry.path().string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// The path printed on the "Backup: " line, empty without one.
+std::string BackupLine(const std::string& err) {
+  std::smatch found;
+  return std::regex_search(err, found, std::regex("Backup: (.*)\n")) ? found[1].str() : "";
+}
+
+TEST_F(CliAgainstModule, WriteKeepsWhatTheModuleHeldByteForByte) {
+  ConfigImage held = Configuration(1234);
+  sim::ModuleSetup setup;
+  setup.banks = {sim::SealedBank(held.Dump()), sim::SealedBank(held.Dump())};
+  Start(setup);
+  const std::vector<std::uint8_t> before = First(server->Bank(0), 4096);
+  MakeTable("a.tbl", 2000);
+
+  CliRun run = Run({"write", "a.tbl"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Transmit Success!\n");
+  const std::vector<std::string> first = BackupFiles(dir);
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(BackupLine(run.err), first[0]);
+  EXPECT_TRUE(std::regex_match(std::filesystem::path(first[0]).filename().string(),
+                               std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{6}_cap0001234_"
+                                          "4620000\\.tbl")))
+      << first[0];
+  EXPECT_EQ(ReadFileBytes(first[0]), before);
+  // A backup is a table file like any other.
+  EXPECT_EQ(RunCli(dir, {"show", first[0]}).status, 0);
+
+  // The next write keeps the configuration the first one left, beside the first backup.
+  const std::vector<std::uint8_t> written = First(server->Bank(0), 4096);
+  run = Run({"write", "a.tbl"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> both = BackupFiles(dir);
+  ASSERT_EQ(both.size(), 2u);
+  EXPECT_EQ(ReadFileBytes(first[0]), before);
+  EXPECT_EQ(ReadFileBytes(BackupLine(run.err)), written);
+
+  run = Run({"--no-backup", "write", "a.tbl"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(BackupFiles(dir).size(), 2u);
+}
+
+TEST_F(CliAgainstModule, AModuleWithBothBanksErasedGetsNoBackupAndIsWritten) {
+  Start(sim::ModuleSetup{});
+  MakeTable("a.tbl", 2000);
+
+  const CliRun run = Run({"--yes", "write", "a.tbl"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Transmit Success!\n");
+  EXPECT_NE(run.err.find("No backup: the module holds no valid configuration\n"), std::string::npos)
+      << run.err;
+  EXPECT_TRUE(BackupFiles(dir).empty());
+  EXPECT_TRUE(BankValid(server->Bank(0)));
+  EXPECT_TRUE(BankValid(server->Bank(1)));
+}
+
+TEST_F(CliAgainstModule, AReadProtectedModuleIsNotErasedWithoutItsPassword) {
+  ConfigImage locked = Configuration(3000);
+  locked.SetText(layout::kReadPassword, 10, "Secret");
+  sim::ModuleSetup setup;
+  setup.banks = {sim::SealedBank(locked.Dump()), sim::SealedBank(locked.Dump())};
+  Start(setup);
+  const TransferBlock before = server->Bank(0);
+  MakeTable("a.tbl", 2000);
+
+  for (const std::vector<std::string>& password :
+       {std::vector<std::string>{"--read-password", "secret"}, std::vector<std::string>{}}) {
+    std::vector<std::string> args = password;
+    args.insert(args.end(), {"--yes", "write", "a.tbl"});
+    const CliRun run = Run(args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("--no-backup"), std::string::npos) << run.err;
+    EXPECT_TRUE(testing::PrintedStarting(*server, "erase").empty());
+    EXPECT_EQ(server->Bank(0), before);
+    EXPECT_EQ(server->Bank(1), before);
+    EXPECT_TRUE(BackupFiles(dir).empty());
+  }
+
+  CliRun run = Run({"--read-password", "Secret", "write", "a.tbl"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(BackupFiles(dir).size(), 1u);
+  EXPECT_EQ(ReadFileBytes(BackupFiles(dir)[0]), First(before, 4096));
+}
+
+TEST_F(CliAgainstModule, ABackupFolderThatCannotBeMadeStopsTheWriteBeforeAnyErase) {
+  Start(sim::DemoSetup());
+  const TransferBlock before = server->Bank(0);
+  MakeTable("a.tbl", 2000);
+  // A file where the folder should be: refused even to a user who may write anywhere.
+  std::filesystem::create_directories(testing::DataHome(dir));
+  testing::WriteFileText(testing::DataHome(dir) + "/ledsign", "not a folder");
+
+  const CliRun run = Run({"write", "a.tbl"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("The backup could not be saved ("), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("nothing was written."), std::string::npos) << run.err;
+  EXPECT_TRUE(testing::PrintedStarting(*server, "erase").empty());
+  EXPECT_EQ(server->Bank(0), before);
+  EXPECT_EQ(server->Bank(1), before);
 }
 
 }  // namespace

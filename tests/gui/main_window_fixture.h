@@ -39,9 +39,9 @@ class QuickPauseClock : public SystemClock {
 
 struct Fixture {
   explicit Fixture(std::vector<std::string> ports = {}) : port(device) {
-    window = std::make_unique<TfrmAir>(prompter, dialogs,
-                                       DeviceAccess{port, clock, enumerator, std::move(ports)},
-                                       dir.path().toStdString());
+    window = std::make_unique<TfrmAir>(
+        prompter, dialogs, DeviceAccess{port, clock, enumerator, std::move(ports), Path("backups")},
+        dir.path().toStdString());
     window->show();
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window.get()))

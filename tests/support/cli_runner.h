@@ -2,7 +2,8 @@
 // Runs the built ledsign-cli (LEDSIGN_CLI, its path) in a folder with stdin from /dev/null, so
 // that no question is asked interactively, and collects its exit status and output. A run that
 // does not end within its time limit is killed and fails the test, so that a program that hangs
-// costs one test rather than the whole run.
+// costs one test rather than the whole run. Its data folder (XDG_DATA_HOME, where write keeps its
+// backups) is the folder's ".data", never the user's own.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -32,6 +33,11 @@ struct CliRun {
 // Far above any real run, even under the sanitizers on a busy machine.
 inline constexpr unsigned kCliTimeLimitSeconds = 60;
 
+// The data folder the program is given; write's backups go to its ledsign/backups.
+inline std::string DataHome(const TempDir& dir) {
+  return dir.File(".data");
+}
+
 // `program` with `args`, as RunCli describes. `stdout_to`, when given, takes the standard output
 // instead (such as /dev/full); `out` stays empty.
 inline CliRun RunProgram(const char* program, const TempDir& dir,
@@ -45,6 +51,16 @@ inline CliRun RunProgram(const char* program, const TempDir& dir,
   for (const auto& a : args)
     argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  std::vector<std::string> variables;
+  for (char** v = environ; *v != nullptr; ++v) {
+    if (std::strncmp(*v, "XDG_DATA_HOME=", 14) != 0)
+      variables.emplace_back(*v);
+  }
+  variables.push_back("XDG_DATA_HOME=" + DataHome(dir));
+  std::vector<char*> envp;
+  for (auto& v : variables)
+    envp.push_back(v.data());
+  envp.push_back(nullptr);
   const std::string folder = dir.path().string();
   const pid_t pid = ::fork();
   if (pid == 0) {
@@ -64,7 +80,7 @@ inline CliRun RunProgram(const char* program, const TempDir& dir,
     ::sigprocmask(SIG_UNBLOCK, &alarm_only, nullptr);
     ::signal(SIGALRM, SIG_DFL);
     ::alarm(time_limit_seconds);
-    ::execv(program, argv.data());
+    ::execve(program, argv.data(), envp.data());
     ::_exit(127);
   }
   int status = 0;

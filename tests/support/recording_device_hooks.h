@@ -22,6 +22,7 @@ class RecordingDeviceHooks : public DeviceHooks {
   std::vector<std::string> input_prompts;
   std::deque<std::optional<std::string>> inputs;  // cancelled when the script runs out
   std::vector<bool> write1;
+  std::vector<std::string> backup_reports;
   std::vector<bool> bandwidth_visible;
   std::vector<bool> new_firmware;
   int frequency_exits = 0;
@@ -95,6 +96,7 @@ class RecordingDeviceHooks : public DeviceHooks {
     ++packs;
     return pack_failure;
   }
+  void ReportBackup(const std::string& text) override { backup_reports.push_back(text); }
 };
 
 }  // namespace ledsign::testing

@@ -297,6 +297,22 @@ TEST_F(VerifyModuleTest, ADifferentByteIsAVerifyError) {
   EXPECT_TRUE(port.IsOpen());
 }
 
+TEST_F(VerifyModuleTest, TheDescribedDifferencesFollowTheError) {
+  program.set_band_preset(1);
+  context.set_port_list({kModulePort});
+  std::vector<std::uint8_t> described;
+  VerifyOptions options;
+  options.describe_differences = [&](std::span<const std::uint8_t> module_bytes) {
+    described.assign(module_bytes.begin(), module_bytes.end());
+    return std::string("the fields");
+  };
+  EXPECT_EQ(VerifyModule(context, program, options), Outcome::kFailed);
+  EXPECT_EQ(hooks.MessageTexts(), std::vector<std::string>{"Verify Error! Htag = 130"});
+  EXPECT_EQ(hooks.details, std::vector<std::string>{"the fields"});
+  ASSERT_EQ(described.size(), layout::kChecksum);
+  EXPECT_EQ(described[layout::kBandPreset], 5);  // the module's, not the program's
+}
+
 TEST_F(VerifyModuleTest, AsWrittenComparesWithWhatWriteWouldHaveWritten) {
   // What Write leaves in an old-firmware module: the version check's two fields.
   module.SetVersion("POCSAGV01.10");
