@@ -19,6 +19,8 @@ struct GlobalOptions {
   // environment's LEDSIGN_READ_PASSWORD (see ResolveReadPassword).
   std::optional<std::string> read_password;
   std::optional<std::string> read_password_file;
+  // --trace FILE, else the environment's LEDSIGN_TRACE: where the serial traffic is recorded.
+  std::optional<std::string> trace;
 };
 
 struct CommandLine {

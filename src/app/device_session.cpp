@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include "protocol/frame_trace.h"
+
 namespace ledsign::cli {
 namespace {
 
@@ -9,10 +11,19 @@ std::FILE* ProgressStream(std::FILE* err) {
   return ::isatty(::fileno(err)) != 0 ? err : nullptr;
 }
 
+std::unique_ptr<TracingSerialDevice> Traced(SerialDevice& device, TraceSink* sink, Clock& clock) {
+  if (sink == nullptr)
+    return nullptr;
+  return std::make_unique<TracingSerialDevice>(device, *sink, clock,
+                                               std::make_unique<FrameTraceDecoder>());
+}
+
 }  // namespace
 
 DeviceSession::DeviceSession(CommandContext& command)
     : form_(command.prompter, command.working_directory),
+      traced_(Traced(device_, command.trace, clock_)),
+      port_(traced_ ? static_cast<SerialDevice&>(*traced_) : device_),
       hooks_(form_, command.prompter, command.options.read_password, ProgressStream(command.err)),
       context_(port_, clock_, hooks_, enumerator_) {
   form_.Refresh();

@@ -12,6 +12,7 @@
 #include "link/comm_port.h"
 #include "link/posix_serial_device.h"
 #include "link/sysfs_port_enumerator.h"
+#include "link/tracing_serial_device.h"
 #include "protocol/device_context.h"
 
 namespace ledsign::cli {
@@ -29,9 +30,10 @@ class DeviceSession {
 
  private:
   MainForm form_;
-  PosixSerialDevice device_;
-  TCommPort port_{device_};
   SystemClock clock_;
+  PosixSerialDevice device_;
+  std::unique_ptr<TracingSerialDevice> traced_;  // in front of the device only when tracing
+  TCommPort port_;
   SysfsPortEnumerator enumerator_;
   CliDeviceHooks hooks_;
   DeviceContext context_;

@@ -1,5 +1,5 @@
 #pragma once
-// The command line of the GUI: `ledsign [--port DEVICE]... [--demo]`.
+// The command line of the GUI: `ledsign [--port DEVICE]... [--demo] [--trace FILE]`.
 
 #include <optional>
 #include <string>
@@ -8,15 +8,20 @@
 namespace ledsign::gui {
 
 inline constexpr const char* kUsage =
-    "usage: ledsign [--port DEVICE]... [--demo]\n"
+    "usage: ledsign [--port DEVICE]... [--demo] [--trace FILE]\n"
     "  --port DEVICE  search the module on DEVICE (repeatable) instead of every serial port\n"
-    "  --demo         start a virtual module with a valid configuration and use only it\n";
+    "  --demo         start a virtual module with a valid configuration and use only it\n"
+    "  --trace FILE   record every byte on the serial line in FILE (also LEDSIGN_TRACE=FILE)\n";
 
 struct GuiOptions {
   std::vector<std::string> ports;
   bool demo = false;
   bool help = false;
+  std::optional<std::string> trace;  // --trace FILE
 };
+
+// --trace FILE when given, else `environment_value` (LEDSIGN_TRACE; null or empty when unset).
+std::optional<std::string> TraceFile(const GuiOptions& options, const char* environment_value);
 
 // nullopt with `error` set when the line is malformed.
 std::optional<GuiOptions> ParseGuiOptions(const std::vector<std::string>& words,
