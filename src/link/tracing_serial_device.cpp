@@ -19,9 +19,13 @@ TracingSerialDevice::TracingSerialDevice(SerialDevice& device, TraceSink& sink, 
       "|text|); >= <= the frame or answer they make; -- port events; !! errors");
 }
 
-TracingSerialDevice::~TracingSerialDevice() { Flush(); }
+TracingSerialDevice::~TracingSerialDevice() {
+  Flush();
+}
 
-std::int64_t TracingSerialDevice::Elapsed() { return clock_.NowMs() - start_ms_; }
+std::int64_t TracingSerialDevice::Elapsed() {
+  return clock_.NowMs() - start_ms_;
+}
 
 void TracingSerialDevice::Line(std::int64_t time, const char* tag, const std::string& text) {
   sink_.WriteLine(Format("%8lld %s %s", static_cast<long long>(time), tag, text.c_str()));
@@ -35,13 +39,15 @@ void TracingSerialDevice::Flush() {
   if (silent_) {
     silent_ = false;
     const std::int64_t now = Elapsed();
-    Line(now, "--", Format("nothing received for %lld ms", static_cast<long long>(now - silent_since_)));
+    Line(now, "--",
+         Format("nothing received for %lld ms", static_cast<long long>(now - silent_since_)));
   }
 }
 
 void TracingSerialDevice::Error(const std::string& call, int error) {
   Flush();
-  Line(Elapsed(), "!!", Format("%s failed: %s (errno %d)", call.c_str(), OsErrorText(error).c_str(), error));
+  Line(Elapsed(), "!!",
+       Format("%s failed: %s (errno %d)", call.c_str(), OsErrorText(error).c_str(), error));
 }
 
 void TracingSerialDevice::Bytes(std::int64_t time, const char* tag,
@@ -173,7 +179,8 @@ int TracingSerialDevice::Purge() {
   if (error != 0)
     Error("purge", error);
   else if (waiting > 0)
-    Line(Elapsed(), "--", Format("purge, %d bytes waiting discarded", waiting));
+    Line(Elapsed(), "--",
+         Format("purge, %d byte%s waiting discarded", waiting, waiting == 1 ? "" : "s"));
   else
     Line(Elapsed(), "--", "purge");
   return error;

@@ -162,7 +162,7 @@ TEST_F(TracingDevice, ASilentLineIsOneLineSayingHowLongNothingCame) {
   EXPECT_EQ(Body(), (std::vector<std::string>{
                         "       0 -- open /dev/pts/3",
                         "    5050 -- nothing received for 5050 ms",
-                        "    5050 -- purge, 1 bytes waiting discarded",
+                        "    5050 -- purge, 1 byte waiting discarded",
                     }));
 }
 
