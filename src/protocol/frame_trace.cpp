@@ -150,8 +150,8 @@ std::vector<std::string> FrameTraceDecoder::Sent(std::span<const std::uint8_t> b
       continue;
     }
     lines.push_back(DescribeHostFrame(sent_));
-    const std::vector<std::uint8_t> head =
-        Unstuffed(std::span(sent_).first(std::min<std::size_t>(sent_.size(), 6)));
+    // Un-stuffed whole: a length of 0x03 or 0x1B (a read of 17 bytes) is stuffed too.
+    const std::vector<std::uint8_t> head = Unstuffed(sent_);
     awaiting_ = head.size() > 4 && head[0] == kStart && head[4] == kRead
                     ? Awaiting::kReply
                     : Awaiting::kAcknowledgement;

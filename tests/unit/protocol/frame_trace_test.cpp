@@ -124,6 +124,8 @@ TEST(FrameTraceDecoder, DiscardReportsAnAnswerMissingOrCutShortAndBytesOutOfTurn
 
   decoder.Sent(EncodeFrame(BuildFrame(0x83, kCmdRead, 0xEFFE0, 12, {})));
   EXPECT_EQ(decoder.Discard(), std::vector<std::string>{"no reply"});
+  decoder.Sent(EncodeFrame(BuildFrame(0x83, kCmdRead, 0xEFFE0, 17, {})));  // length 0x1B, stuffed
+  EXPECT_EQ(decoder.Discard(), std::vector<std::string>{"no reply"});
   decoder.Sent(EncodeFrame(BuildFrame(0x84, kCmdRead, 0xEFFE0, 12, {})));
   decoder.Received(Hex("02 84 16 00 12 ED"));
   EXPECT_EQ(decoder.Discard(), std::vector<std::string>{"incomplete reply: 6 bytes, no end byte"});
