@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "app/command.h"
 #include "app/terminal_prompter.h"
 #include "common/build_info.h"
+#include "link/file_trace_sink.h"
 
 namespace {
 
@@ -20,7 +22,7 @@ void PrintUsage(std::FILE* to) {
   std::fprintf(to,
                "usage: ledsign-cli [--port DEVICE]... [--yes|--no] [--no-backup]\n"
                "                   [--read-password TEXT | --read-password-file FILE] "
-               "COMMAND [ARGS]\n"
+               "[--trace FILE] COMMAND [ARGS]\n"
                "       ledsign-cli --version | --help\n"
                "  The module's read password, when it has one, comes from --read-password,\n"
                "  the first line of --read-password-file, or LEDSIGN_READ_PASSWORD in the\n"
@@ -28,7 +30,8 @@ void PrintUsage(std::FILE* to) {
                "  line is visible to the other users of the machine.\n"
                "  write first saves what the module holds in $XDG_DATA_HOME/ledsign/backups\n"
                "  (~/.local/share/ledsign/backups) and prints \"Backup: PATH\"; --no-backup\n"
-               "  skips that.\n");
+               "  skips that.\n"
+               "  --trace FILE (or LEDSIGN_TRACE=FILE) records every byte on the serial line.\n");
   for (const auto& command : ledsign::cli::Commands()) {
     std::fprintf(to, "  %s %s\n      %s\n", command.name, command.usage, command.summary);
   }
@@ -78,11 +81,27 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ledsign-cli: %s\n", error.c_str());
     return kExitUsage;
   }
+  // A trace asked for but not writable would leave the user without it after a long operation:
+  // refused before anything happens.
+  if (const char* from_environment = std::getenv("LEDSIGN_TRACE");
+      !line->options.trace && from_environment != nullptr && *from_environment != '\0')
+    line->options.trace = from_environment;
+  std::unique_ptr<ledsign::FileTraceSink> trace;
+  if (line->options.trace) {
+    int failure = 0;
+    trace = ledsign::FileTraceSink::Create(*line->options.trace, failure);
+    if (!trace) {
+      std::fprintf(stderr, "ledsign-cli: trace file %s: %s\n", line->options.trace->c_str(),
+                   std::strerror(failure));
+      return kExitUsage;
+    }
+  }
   for (const auto& command : Commands()) {
     if (line->command != command.name)
       continue;
     TerminalPrompter prompter(stdout, stderr, stdin, line->options.answer);
     CommandContext context{line->options, line->args, prompter, stdout, stderr, CurrentDirectory()};
+    context.trace = trace.get();
     int status = kExitFailed;
     try {
       status = command.run(context);
@@ -90,6 +109,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "ledsign-cli: %s\n", e.what());
     }
     prompter.Finish(status);
+    if (trace && trace->error() != 0)
+      std::fprintf(stderr, "ledsign-cli: trace file %s is incomplete: %s\n", trace->path().c_str(),
+                   std::strerror(trace->error()));
     return WithOutputChecked(status);
   }
   std::fprintf(stderr, "ledsign-cli: unknown command %s\n", line->command.c_str());

@@ -40,6 +40,15 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& word
         line.options.read_password_file = *text;
     } else if (word == "--no-backup") {
       line.options.no_backup = true;
+    } else if (word == "--trace") {
+      const auto file = value_of(word);
+      if (!file)
+        return std::nullopt;
+      if (file->empty()) {
+        error = "--trace needs a file name, not an empty text";
+        return std::nullopt;
+      }
+      line.options.trace = *file;
     } else if (word == "--yes" || word == "--no") {
       const bool yes = word == "--yes";
       if (line.options.answer && *line.options.answer != yes) {

@@ -20,6 +20,8 @@ struct GlobalOptions {
   std::optional<std::string> read_password;
   std::optional<std::string> read_password_file;
   bool no_backup = false;  // --no-backup: write does not keep the module's configuration first
+  // --trace FILE, else the environment's LEDSIGN_TRACE: where the serial traffic is recorded.
+  std::optional<std::string> trace;
 };
 
 struct CommandLine {

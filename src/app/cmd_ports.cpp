@@ -4,6 +4,7 @@
 // --probe also whether the module answers there.
 
 #include "app/command.h"
+#include "app/device_session.h"
 #include "common/clock.h"
 #include "link/comm_port.h"
 #include "link/posix_serial_device.h"
@@ -21,8 +22,9 @@ int RunPorts(CommandContext& context) {
     probe = true;
   }
   PosixSerialDevice device;
-  TCommPort port(device);
   SystemClock clock;
+  const auto traced = Traced(device, context.trace, clock);
+  TCommPort port(traced ? static_cast<SerialDevice&>(*traced) : device);
   SilentDeviceHooks hooks;
   SysfsPortEnumerator enumerator;
   SystemPortFacts facts;

@@ -7,6 +7,7 @@
 
 #include "app/cli_options.h"
 #include "app/terminal_prompter.h"
+#include "link/trace_sink.h"
 
 namespace ledsign::cli {
 
@@ -17,6 +18,7 @@ struct CommandContext {
   std::FILE* out;
   std::FILE* err;
   std::string working_directory;
+  TraceSink* trace = nullptr;  // set when the serial traffic is recorded
 };
 
 struct Command {

@@ -13,9 +13,14 @@
 #include "link/comm_port.h"
 #include "link/posix_serial_device.h"
 #include "link/sysfs_port_enumerator.h"
+#include "link/tracing_serial_device.h"
 #include "protocol/device_context.h"
 
 namespace ledsign::cli {
+
+// The recorder in front of `device` when the run is traced (--trace), else nothing: an untraced
+// run pays nothing for it.
+std::unique_ptr<TracingSerialDevice> Traced(SerialDevice& device, TraceSink* sink, Clock& clock);
 
 class DeviceSession {
  public:
@@ -32,10 +37,11 @@ class DeviceSession {
 
  private:
   MainForm form_;
-  PosixSerialDevice device_;
-  TCommPort port_{device_};
   SystemClock clock_;
   BackupFolder backup_;
+  PosixSerialDevice device_;
+  std::unique_ptr<TracingSerialDevice> traced_;  // in front of the device only when tracing
+  TCommPort port_;
   SysfsPortEnumerator enumerator_;
   CliDeviceHooks hooks_;
   DeviceContext context_;

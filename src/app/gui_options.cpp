@@ -19,6 +19,14 @@ std::optional<GuiOptions> ParseGuiOptions(const std::vector<std::string>& words,
         return std::nullopt;
       }
       options.ports.push_back(words[++i]);
+    } else if (word == "--trace") {
+      if (i + 1 >= words.size() || words[i + 1].empty()) {
+        error = "--trace needs a file name, e.g. --trace trace.txt";
+        return std::nullopt;
+      }
+      options.trace = words[++i];
+    } else if (word.rfind("--trace=", 0) == 0 && word.size() > 8) {
+      options.trace = word.substr(8);
     } else if (word.rfind("--port=", 0) == 0 && word.size() > 7) {
       options.ports.push_back(word.substr(7));
     } else if (word == "--") {
@@ -43,6 +51,14 @@ std::optional<GuiOptions> ParseGuiOptions(const std::vector<std::string>& words,
     return std::nullopt;
   }
   return options;
+}
+
+std::optional<std::string> TraceFile(const GuiOptions& options, const char* environment_value) {
+  if (options.trace)
+    return options.trace;
+  if (environment_value != nullptr && *environment_value != '\0')
+    return std::string(environment_value);
+  return std::nullopt;
 }
 
 }  // namespace ledsign::gui

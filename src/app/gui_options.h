@@ -1,5 +1,5 @@
 #pragma once
-// The command line of the GUI: `ledsign [--port DEVICE]... [--demo] [FILE.tbl]`.
+// The command line of the GUI: `ledsign [--port DEVICE]... [--demo] [--trace FILE] [FILE.tbl]`.
 
 #include <optional>
 #include <string>
@@ -8,10 +8,11 @@
 namespace ledsign::gui {
 
 inline constexpr const char* kUsage =
-    "usage: ledsign [--port DEVICE]... [--demo] [FILE.tbl]\n"
+    "usage: ledsign [--port DEVICE]... [--demo] [--trace FILE] [FILE.tbl]\n"
     "       ledsign --version | --help\n"
     "  --port DEVICE  search the module on DEVICE (repeatable) instead of every serial port\n"
     "  --demo         start a virtual module with a valid configuration and use only it\n"
+    "  --trace FILE   record every byte on the serial line in FILE (also LEDSIGN_TRACE=FILE)\n"
     "  FILE.tbl       open this table file once the window has started, as File > Open does\n"
     "  --version      print the program's version\n";
 
@@ -20,8 +21,12 @@ struct GuiOptions {
   bool demo = false;
   bool help = false;
   bool version = false;
-  std::optional<std::string> file;  // the table file to open at start
+  std::optional<std::string> file;   // the table file to open at start
+  std::optional<std::string> trace;  // --trace FILE
 };
+
+// --trace FILE when given, else `environment_value` (LEDSIGN_TRACE; null or empty when unset).
+std::optional<std::string> TraceFile(const GuiOptions& options, const char* environment_value);
 
 // nullopt with `error` set when the line is malformed.
 std::optional<GuiOptions> ParseGuiOptions(const std::vector<std::string>& words,

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -11,9 +12,13 @@
 #include "app/gui_options.h"
 #include "common/build_info.h"
 #include "common/clock.h"
+#include "link/comm_error.h"
 #include "link/comm_port.h"
+#include "link/file_trace_sink.h"
 #include "link/posix_serial_device.h"
 #include "link/sysfs_port_enumerator.h"
+#include "link/tracing_serial_device.h"
+#include "protocol/frame_trace.h"
 #include "sim/pty_module_server.h"
 #include "ui/app_icon.h"
 #include "ui/frm_air.h"
@@ -45,6 +50,19 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(ledsign::AppIcon());
   // Ties the windows to the installed desktop entry (its icon, and the .tbl files it opens).
   QGuiApplication::setDesktopFileName("ledsign");
+  // A trace asked for but not writable is said at once, before the user spends a session on it.
+  std::unique_ptr<ledsign::FileTraceSink> trace;
+  if (const auto trace_file = ledsign::gui::TraceFile(*options, std::getenv("LEDSIGN_TRACE"))) {
+    int failure = 0;
+    trace = ledsign::FileTraceSink::Create(*trace_file, failure);
+    if (!trace) {
+      const std::string text =
+          "The trace file " + *trace_file + " cannot be written: " + ledsign::OsErrorText(failure);
+      std::fprintf(stderr, "ledsign: %s\n", text.c_str());
+      QMessageBox::critical(nullptr, ledsign::kAppTitle, QString::fromStdString(text));
+      return 2;
+    }
+  }
   try {
     std::unique_ptr<ledsign::sim::PtyModuleServer> demo;
     std::vector<std::string> ports = options->ports;
@@ -53,9 +71,13 @@ int main(int argc, char** argv) {
       demo->Start();
       ports = {demo->device_path()};
     }
-    ledsign::PosixSerialDevice device;
-    ledsign::TCommPort port(device);
     ledsign::SystemClock system_clock;
+    ledsign::PosixSerialDevice device;
+    std::unique_ptr<ledsign::TracingSerialDevice> traced;
+    if (trace)
+      traced = std::make_unique<ledsign::TracingSerialDevice>(
+          device, *trace, system_clock, std::make_unique<ledsign::FrameTraceDecoder>());
+    ledsign::TCommPort port(traced ? static_cast<ledsign::SerialDevice&>(*traced) : device);
     ledsign::ResponsiveClock clock(system_clock);
     ledsign::SysfsPortEnumerator enumerator;
     ledsign::QtPrompter prompter;
