@@ -4,12 +4,12 @@
 // --probe also whether the module answers there.
 
 #include "app/command.h"
-#include "app/device_session.h"
 #include "common/clock.h"
 #include "link/comm_port.h"
 #include "link/posix_serial_device.h"
 #include "link/sysfs_port_enumerator.h"
 #include "link/system_port_facts.h"
+#include "protocol/frame_trace.h"
 #include "protocol/port_check.h"
 
 namespace ledsign::cli {
@@ -23,7 +23,7 @@ int RunPorts(CommandContext& context) {
   }
   PosixSerialDevice device;
   SystemClock clock;
-  const auto traced = Traced(device, context.trace, clock);
+  const auto traced = TracedDevice(device, context.trace, clock);
   TCommPort port(traced ? static_cast<SerialDevice&>(*traced) : device);
   SilentDeviceHooks hooks;
   SysfsPortEnumerator enumerator;

@@ -15,17 +15,10 @@ std::FILE* ProgressStream(std::FILE* err) {
 
 }  // namespace
 
-std::unique_ptr<TracingSerialDevice> Traced(SerialDevice& device, TraceSink* sink, Clock& clock) {
-  if (sink == nullptr)
-    return nullptr;
-  return std::make_unique<TracingSerialDevice>(device, *sink, clock,
-                                               std::make_unique<FrameTraceDecoder>());
-}
-
 DeviceSession::DeviceSession(CommandContext& command)
     : form_(command.prompter, command.working_directory),
       backup_(DefaultBackupFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")), clock_),
-      traced_(Traced(device_, command.trace, clock_)),
+      traced_(TracedDevice(device_, command.trace, clock_)),
       port_(traced_ ? static_cast<SerialDevice&>(*traced_) : device_),
       hooks_(form_, command.prompter, command.options.read_password, ProgressStream(command.err)),
       context_(port_, clock_, hooks_, enumerator_) {

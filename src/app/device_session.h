@@ -18,10 +18,6 @@
 
 namespace ledsign::cli {
 
-// The recorder in front of `device` when the run is traced (--trace), else nothing: an untraced
-// run pays nothing for it.
-std::unique_ptr<TracingSerialDevice> Traced(SerialDevice& device, TraceSink* sink, Clock& clock);
-
 class DeviceSession {
  public:
   // The form starts as after a start without default.tbl, as for the file commands.

@@ -73,10 +73,7 @@ int main(int argc, char** argv) {
     }
     ledsign::SystemClock system_clock;
     ledsign::PosixSerialDevice device;
-    std::unique_ptr<ledsign::TracingSerialDevice> traced;
-    if (trace)
-      traced = std::make_unique<ledsign::TracingSerialDevice>(
-          device, *trace, system_clock, std::make_unique<ledsign::FrameTraceDecoder>());
+    const auto traced = ledsign::TracedDevice(device, trace.get(), system_clock);
     ledsign::TCommPort port(traced ? static_cast<ledsign::SerialDevice&>(*traced) : device);
     ledsign::ResponsiveClock clock(system_clock);
     ledsign::SysfsPortEnumerator enumerator;

@@ -30,6 +30,18 @@ const char* KindName(ControlKind kind) {
   return "control";
 }
 
+bool IsInputKind(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::Edit:
+    case ControlKind::MaskEdit:
+    case ControlKind::ComboBox:
+    case ControlKind::CheckBox:
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::string ShownCaption(const std::string& caption) {
   std::string shown;
   for (std::size_t i = 0; i < caption.size(); ++i) {

@@ -45,6 +45,8 @@ struct Control {
 };
 
 const char* KindName(ControlKind kind);
+// Edit boxes, lists and check boxes: the controls that take the user's input.
+bool IsInputKind(ControlKind kind);
 
 // The text a caption shows: "&&" becomes "&".
 std::string ShownCaption(const std::string& caption);

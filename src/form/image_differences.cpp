@@ -89,15 +89,7 @@ std::string FieldName(const Control& c) {
 bool Compared(const Control& c) {
   if (c.name == kInputSink || c.name == "ComboBox1" || c.parent.starts_with("grpFun"))
     return false;
-  switch (c.kind) {
-    case ControlKind::Edit:
-    case ControlKind::MaskEdit:
-    case ControlKind::ComboBox:
-    case ControlKind::CheckBox:
-      return true;
-    default:
-      return c.name == "lblCHANNEL";  // the spacing the frequency words give
-  }
+  return IsInputKind(c.kind) || c.name == "lblCHANNEL";  // the spacing the frequency words give
 }
 
 void AddIfDifferent(std::vector<FieldDifference>& out, std::string field, std::string a,

@@ -69,17 +69,7 @@ Control& MainForm::Mutable(std::string_view name) {
 
 bool MainForm::IsInput(std::string_view name) const {
   const Control* c = Find(name);
-  if (c == nullptr)
-    return false;
-  switch (c->kind) {
-    case ControlKind::Edit:
-    case ControlKind::MaskEdit:
-    case ControlKind::ComboBox:
-    case ControlKind::CheckBox:
-      return true;
-    default:
-      return false;
-  }
+  return c != nullptr && IsInputKind(c->kind);
 }
 
 bool MainForm::CanFocus(std::string_view name) const {

@@ -209,4 +209,12 @@ std::vector<std::string> FrameTraceDecoder::Discard() {
   return lines;
 }
 
+std::unique_ptr<TracingSerialDevice> TracedDevice(SerialDevice& device, TraceSink* sink,
+                                                  Clock& clock) {
+  if (sink == nullptr)
+    return nullptr;
+  return std::make_unique<TracingSerialDevice>(device, *sink, clock,
+                                               std::make_unique<FrameTraceDecoder>());
+}
+
 }  // namespace ledsign

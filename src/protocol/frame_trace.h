@@ -4,11 +4,16 @@
 // frame says, and what looks wrong in it, without deciding for the program what is valid.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "common/clock.h"
+#include "link/serial_device.h"
 #include "link/trace_frame_decoder.h"
+#include "link/trace_sink.h"
+#include "link/tracing_serial_device.h"
 
 namespace ledsign {
 
@@ -31,5 +36,10 @@ class FrameTraceDecoder : public TraceFrameDecoder {
 std::string DescribeHostFrame(std::span<const std::uint8_t> stuffed);
 // One line for a read reply: everything before its end byte, still stuffed.
 std::string DescribeReply(std::span<const std::uint8_t> stuffed);
+
+// The recorder, decoding frames, in front of `device` when the run is traced; nothing when `sink`
+// is null, so that an untraced run pays nothing for it.
+std::unique_ptr<TracingSerialDevice> TracedDevice(SerialDevice& device, TraceSink* sink,
+                                                  Clock& clock);
 
 }  // namespace ledsign
