@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "common/clock.h"
+#include "common/file_dialogs.h"
 #include "common/prompter.h"
 #include "form/main_form.h"
 #include "link/comm_port.h"
 #include "link/port_enumerator.h"
 #include "protocol/device_context.h"
-#include "ui/file_dialogs.h"
 #include "ui/main_window_widgets.h"
 #include "ui/recent_files.h"
 

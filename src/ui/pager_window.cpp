@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 #include <variant>
 
-#include "ui/pager_page.h"
+#include "sysmenu/pager_page.h"
 #include "ui/qt_text.h"
 
 namespace ledsign {

@@ -7,8 +7,8 @@
 
 #include <memory>
 
+#include "sysmenu/pager_link.h"
 #include "ui/command_window.h"
-#include "ui/pager_link.h"
 #include "ui/pager_window.h"
 #include "ui/password_dialogs.h"
 

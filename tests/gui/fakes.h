@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "common/clock.h"
+#include "common/file_dialogs.h"
 #include "common/prompter.h"
 #include "signcmd/sign_sender.h"
 #include "support/recording_prompter.h"
-#include "ui/file_dialogs.h"
-#include "ui/pager_link.h"
+#include "sysmenu/pager_link.h"
 
 namespace ledsign::testing {
 

@@ -1,4 +1,4 @@
-#include "ui/whole_number.h"
+#include "sysmenu/whole_number.h"
 
 #include <cstdint>
 

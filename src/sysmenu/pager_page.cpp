@@ -1,7 +1,7 @@
-#include "ui/pager_page.h"
+#include "sysmenu/pager_page.h"
 
 #include "common/text.h"
-#include "ui/whole_number.h"
+#include "sysmenu/whole_number.h"
 
 namespace ledsign {
 
