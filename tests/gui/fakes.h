@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -31,14 +32,21 @@ class FakeFileDialogs : public FileDialogs {
  public:
   std::optional<std::string> AskOpenFile(const FileDialogRequest& request) override {
     requests.push_back(request);
+    FailIfAsked();
     return open_answer;
   }
   std::optional<std::string> AskSaveFile(const FileDialogRequest& request) override {
     requests.push_back(request);
+    FailIfAsked();
     return save_answer;
+  }
+  void FailIfAsked() const {
+    if (!failure.empty())
+      throw std::runtime_error(failure);
   }
   std::optional<std::string> open_answer;
   std::optional<std::string> save_answer;
+  std::string failure;  // when set, a dialog that cannot be shown: asking throws it
   std::vector<FileDialogRequest> requests;
 };
 
