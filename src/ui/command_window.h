@@ -10,9 +10,9 @@
 #include <string>
 
 #include "common/clock.h"
+#include "common/file_dialogs.h"
 #include "common/prompter.h"
 #include "signcmd/command_set.h"
-#include "ui/file_dialogs.h"
 
 class QComboBox;
 class QGroupBox;
