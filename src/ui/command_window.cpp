@@ -263,6 +263,14 @@ void TfrmCommand::Button2Click() {
   send_(snapshot);
 }
 
+void TfrmCommand::ShowFileError(const Message& error, const std::string& path,
+                                const std::string& cause) {
+  if (cause.empty())
+    prompter_.Show(error);
+  else
+    prompter_.ShowWithCause(error, path + ": " + cause);
+}
+
 FileDialogRequest TfrmCommand::IniDialogRequest() const {
   return FileDialogRequest{"Table files (*.ini)", working_directory_, "ini"};
 }
@@ -275,18 +283,20 @@ void TfrmCommand::Button1Click() {
   const auto path = file_dialogs_.AskSaveFile(IniDialogRequest());
   if (!path)
     return;
-  if (const auto error = SaveSignIni(*path, set_))
-    prompter_.Show(*error);
+  std::string cause;
+  if (const auto error = SaveSignIni(*path, set_, &cause))
+    ShowFileError(*error, *path, cause);
 }
 
 void TfrmCommand::Button3Click() {
   const auto path = file_dialogs_.AskOpenFile(IniDialogRequest());
   if (!path)
     return;
-  const auto error = LoadSignIni(*path, set_);
+  std::string cause;
+  const auto error = LoadSignIni(*path, set_, &cause);
   ShowAllCommands();
   if (error)
-    prompter_.Show(*error);
+    ShowFileError(*error, *path, cause);
 }
 
 }  // namespace ledsign

@@ -109,9 +109,9 @@ TfrmAir::~TfrmAir() = default;
 void TfrmAir::AddFileComparisonEntries() {
   QMenu* file = widgets_.menus.at("File1");
   QAction* separator = widgets_.actions.at("N1");
-  compare_with_file_ = new QAction("Compare with File...", file);
+  compare_with_file_ = new QAction("&Compare with File...", file);
   compare_with_file_->setObjectName("CompareWithFile1");
-  open_backup_ = new QAction("Open Backup...", file);
+  open_backup_ = new QAction("Open &Backup...", file);
   open_backup_->setObjectName("OpenBackup1");
   file->insertActions(separator, {compare_with_file_, open_backup_});
   connect(compare_with_file_, &QAction::triggered, this,
@@ -266,6 +266,7 @@ void TfrmAir::Mirror() {
     compare_with_file_->setEnabled(!EntryBlocked("CompareWithFile1"));
     open_backup_->setEnabled(!EntryBlocked("OpenBackup1"));
   }
+  ShowInputHelp(widgets_, form_.controls());
   setWindowTitle(QString::fromStdString(form_.caption()));
   MirrorExtraMenus();
   MirrorStatus();
