@@ -38,8 +38,9 @@ std::vector<fs::path> SourcesUsingControlNames() {
 }
 
 // Names the window gives the entries and parts it adds beside the form's controls.
-const std::set<std::string> kWindowOwnNames = {"frmAir",           "Help1",       "About1",
-                                               "CompareWithFile1", "OpenBackup1", "RecentFiles1"};
+const std::set<std::string> kWindowOwnNames = {
+    "frmAir",      "Help1",        "About1",    "CompareWithFile1",
+    "OpenBackup1", "RecentFiles1", "lblFreqMHz"};  // the frequency in MHz beside the Freq. box
 
 // The kinds a name's prefix promises; a name without one of these prefixes is a menu entry.
 struct Prefix {
