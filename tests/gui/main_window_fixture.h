@@ -53,6 +53,16 @@ struct Fixture {
     return window->findChild<T*>(name);
   }
   QAction* Action(const char* name) { return Find<QAction>(name); }
+  // Triggers a menu entry and, when it started a device operation, waits until that has ended
+  // and the form holds its result.
+  void Trigger(const char* name) {
+    Action(name)->trigger();
+    WaitForOperation();
+  }
+  void WaitForOperation() {
+    if (!QTest::qWaitFor([&] { return !window->OperationRunning(); }, 60000))
+      QTest::qFail("the device operation did not end", __FILE__, __LINE__);
+  }
   QWidget* Focused() { return window->focusWidget(); }
   std::string Path(const char* file) { return dir.filePath(file).toStdString(); }
 
