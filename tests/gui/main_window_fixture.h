@@ -10,6 +10,7 @@
 #include <QtTest>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,16 @@
 
 namespace ledsign::testing {
 
+// No serial ports; with `failure` set, the search of them fails with that error as an unexpected
+// fault would.
 class NoPorts : public PortEnumerator {
  public:
-  std::vector<PortInfo> Enumerate() override { return {}; }
+  std::vector<PortInfo> Enumerate() override {
+    if (!failure.empty())
+      throw std::runtime_error(failure);
+    return {};
+  }
+  std::string failure;
 };
 
 // The system clock with the fixed pauses shortened (500 ms before each port of the module search,
