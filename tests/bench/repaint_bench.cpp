@@ -40,7 +40,8 @@ class NoPorts : public ledsign::PortEnumerator {
 };
 
 double Percentile(const std::vector<double>& sorted, double fraction) {
-  const auto rank = static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(sorted.size())));
+  const auto rank =
+      static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(sorted.size())));
   return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
 }
 
@@ -61,10 +62,11 @@ int main(int argc, char** argv) {
   ledsign::TCommPort port(device);
   ledsign::SystemClock clock;
   NoPorts enumerator;
-  ledsign::TfrmAir window(prompter, dialogs,
-                          ledsign::DeviceAccess{port, clock, enumerator, {module.device_path()},
-                                                dir.filePath("backups").toStdString()},
-                          dir.path().toStdString());
+  ledsign::TfrmAir window(
+      prompter, dialogs,
+      ledsign::DeviceAccess{
+          port, clock, enumerator, {module.device_path()}, dir.filePath("backups").toStdString()},
+      dir.path().toStdString());
   window.show();
 
   std::vector<double> gaps;
@@ -90,8 +92,7 @@ int main(int argc, char** argv) {
   app.exec();
   module.Stop();
 
-  const bool written =
-      !prompter.shown.empty() && prompter.shown.back().text == "Transmit Success!";
+  const bool written = !prompter.shown.empty() && prompter.shown.back().text == "Transmit Success!";
   if (!written || gaps.empty()) {
     std::fprintf(stderr, "repaint bench: the Write did not succeed\n");
     return 1;
