@@ -584,6 +584,12 @@ void TfrmAir::EndDeviceOperation(const ImageBytes& before, const std::function<v
   form_.KeepChangesSince(before);
   if (after)
     after();
+  if (error) {
+    // The operation broke off before its own end: what it would have restored is restored here.
+    write1_enabled_ = true;
+    form_.SetStatusText(kStatusReady);
+    form_.SetProgress(form_.progress_max(), 0);
+  }
   Mirror();
   SyncFocus();  // the widgets follow the form's focus again (a refused frequency: edtFreq)
   if (!error)

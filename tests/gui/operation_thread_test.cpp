@@ -131,12 +131,13 @@ class OperationThreadTest : public QObject {
   void AnUnexpectedErrorIsShownOnTheGuiThreadAndTheWindowGoesOn() {
     Fixture f;
     f.enumerator.failure = "the serial ports cannot be listed";
-    f.Trigger("CheckFirmware1");
+    f.Trigger("Write1");  // the error comes after Write has turned its entry off
     QCOMPARE(f.prompter.shown,
              std::vector<Message>{PlainMessage("the serial ports cannot be listed")});
     QVERIFY(AllAskedHere(f.prompter));
     QVERIFY(!f.port.IsOpen());
-    QVERIFY(f.Action("CheckFirmware1")->isEnabled());
+    QVERIFY(f.Action("Write1")->isEnabled());
+    QCOMPARE(f.window->form().control("StatusBar1").text, std::string(kStatusReady));
 
     f.enumerator.failure.clear();
     f.Trigger("CheckFirmware1");
