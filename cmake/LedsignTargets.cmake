@@ -12,6 +12,16 @@ if(LEDSIGN_SANITIZE)
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(ledsign_warnings INTERFACE -fsanitize=address,undefined)
 endif()
+if(LEDSIGN_SANITIZE_THREAD)
+  if(LEDSIGN_SANITIZE)
+    message(FATAL_ERROR "ThreadSanitizer and AddressSanitizer cannot be combined")
+  endif()
+  # Qt comes uninstrumented and synchronises through futexes the sanitizer cannot see: the tsan
+  # test preset sets ignore_noninstrumented_modules, so that only accesses made by this code are
+  # checked (a race of this code's own data with another thread is still reported).
+  target_compile_options(ledsign_warnings INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(ledsign_warnings INTERFACE -fsanitize=thread)
+endif()
 if(LEDSIGN_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "LEDSIGN_FUZZ needs clang for libFuzzer (cmake --preset fuzz)")

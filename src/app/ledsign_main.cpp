@@ -25,7 +25,6 @@
 #include "ui/guarded_application.h"
 #include "ui/qt_file_dialogs.h"
 #include "ui/qt_prompter.h"
-#include "ui/responsive_clock.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> words(argv + 1, argv + argc);
@@ -71,11 +70,11 @@ int main(int argc, char** argv) {
       demo->Start();
       ports = {demo->device_path()};
     }
-    ledsign::SystemClock system_clock;
+    // The device operations run on a worker thread: their pauses keep no window waiting.
+    ledsign::SystemClock clock;
     ledsign::PosixSerialDevice device;
-    const auto traced = ledsign::TracedDevice(device, trace.get(), system_clock);
+    const auto traced = ledsign::TracedDevice(device, trace.get(), clock);
     ledsign::TCommPort port(traced ? static_cast<ledsign::SerialDevice&>(*traced) : device);
-    ledsign::ResponsiveClock clock(system_clock);
     ledsign::SysfsPortEnumerator enumerator;
     ledsign::QtPrompter prompter;
     ledsign::QtFileDialogs file_dialogs;

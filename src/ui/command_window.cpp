@@ -250,17 +250,15 @@ std::optional<Message> TfrmCommand::UnmappableInput(const char* consequence) con
 }
 
 void TfrmCommand::Button2Click() {
-  // A send waits for the module while window events are processed; a second click then must not
-  // start another device operation.
+  // The send runs while the window stays live: a second click must not start another one.
   if (sending_)
     return;
   if (const auto refused = UnmappableInput("Nothing was sent.")) {
     prompter_.Show(*refused);
     return;
   }
-  RestoreFlag sending(sending_);
-  const CommandSet snapshot = set_;
-  send_(snapshot);
+  sending_ = true;
+  send_(set_, [this] { sending_ = false; });
 }
 
 void TfrmCommand::ShowFileError(const Message& error, const std::string& path,

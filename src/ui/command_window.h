@@ -25,8 +25,9 @@ class MessageMemo;
 
 // Where "Send" hands the command set: the main window sends it through the module as one device
 // operation (SendCommandSet), tests through a fake SignLink. Nothing happens while another device
-// operation runs.
-using CommandSetSend = std::function<void(const CommandSet&)>;
+// operation runs. The second argument runs on the GUI thread once the send has ended or was not
+// started; the call may return before.
+using CommandSetSend = std::function<void(const CommandSet&, std::function<void()>)>;
 
 class TfrmCommand : public QDialog {
   Q_OBJECT

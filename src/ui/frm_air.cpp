@@ -25,6 +25,7 @@
 #include "protocol/operations.h"
 #include "rules/key_filters.h"
 #include "ui/form_line_edit.h"
+#include "ui/operation_worker.h"
 #include "ui/slot_guard.h"
 #include "ui/system_menu_windows.h"
 #include "ui/window_device_hooks.h"
@@ -77,6 +78,25 @@ class FlagScope {
   bool& flag_;
 };
 
+// Input that would change a list or a check box. Edit boxes are read-only instead, so that their
+// text can still be selected and copied.
+bool RefusedDuringOperation(const QWidget& widget, const QEvent& event) {
+  if (qobject_cast<const QComboBox*>(&widget) == nullptr &&
+      qobject_cast<const QCheckBox*>(&widget) == nullptr)
+    return false;
+  switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 TfrmAir::TfrmAir(Prompter& prompter, FileDialogs& file_dialogs, DeviceAccess device,
@@ -88,7 +108,8 @@ TfrmAir::TfrmAir(Prompter& prompter, FileDialogs& file_dialogs, DeviceAccess dev
       form_(prompter, std::move(working_directory)) {
   setObjectName("frmAir");
   widgets_ = BuildMainWindowWidgets(*this, form_.controls());
-  hooks_ = std::make_unique<WindowDeviceHooks>(*this, prompter_);
+  worker_ = std::make_unique<OperationWorker>();
+  hooks_ = std::make_unique<WindowDeviceHooks>(*this, *worker_, prompter_);
   device_ =
       std::make_unique<DeviceContext>(access_.port, access_.clock, *hooks_, access_.enumerator);
   device_->set_port_list(access_.ports);
@@ -104,7 +125,11 @@ TfrmAir::TfrmAir(Prompter& prompter, FileDialogs& file_dialogs, DeviceAccess dev
   Mirror();
 }
 
-TfrmAir::~TfrmAir() = default;
+TfrmAir::~TfrmAir() {
+  // An operation still running (the window destroyed without being closed) ends without the
+  // window before anything it works with goes.
+  worker_->Abandon();
+}
 
 void TfrmAir::AddFileComparisonEntries() {
   QMenu* file = widgets_.menus.at("File1");
@@ -177,6 +202,9 @@ void TfrmAir::Connect() {
 // --- Binding ---------------------------------------------------------------------------------
 
 void TfrmAir::Forward(const std::function<void()>& call) {
+  // The form is read-only while an operation runs: only the operation's hooks change it.
+  if (operation_running_)
+    return;
   {
     FlagScope scope(in_form_call_);
     call();
@@ -235,6 +263,7 @@ void TfrmAir::Mirror() {
       }
     }
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+      edit->setReadOnly(operation_running_);
       // Latin-1 carries every byte of the image's texts unchanged both ways.
       const QString text = QString::fromLatin1(c.text.data(), static_cast<int>(c.text.size()));
       if (edit->text() != text)
@@ -291,6 +320,8 @@ bool TfrmAir::FilterEvent(QObject* watched, QEvent* event) {
   if (w == nullptr)
     return false;
   const std::string name = w->objectName().toStdString();
+  if (operation_running_ && RefusedDuringOperation(*w, *event))
+    return true;
   switch (event->type()) {
     case QEvent::FocusIn:
       if (form_.IsInput(name))
@@ -328,7 +359,8 @@ bool TfrmAir::FilterEvent(QObject* watched, QEvent* event) {
 }
 
 void TfrmAir::FocusEntered(const std::string& name, QEvent* event) {
-  if (syncing_focus_ || in_form_call_)
+  // During an operation the form keeps its focus; the widgets follow it again at the end.
+  if (syncing_focus_ || in_form_call_ || operation_running_)
     return;
   const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
   // The window getting active again (a message box closed) gives the focus back to a widget; the
@@ -343,8 +375,8 @@ void TfrmAir::FocusEntered(const std::string& name, QEvent* event) {
 
 bool TfrmAir::EditKeyPress(const std::string& name, QObject* watched, QEvent* event) {
   const auto* key = static_cast<QKeyEvent*>(event);
-  if (form_.focused() != name)
-    return false;
+  if (form_.focused() != name || operation_running_)
+    return false;  // a read-only box during an operation: it refuses edits itself
   if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
     Forward([&] { form_.KeyPress(kEnterKey); });
     return true;
@@ -383,6 +415,8 @@ bool TfrmAir::EditKeyPress(const std::string& name, QObject* watched, QEvent* ev
 
 void TfrmAir::EditAtCursor(const std::string& name, QLineEdit& edit,
                            const std::function<void()>& edit_call) {
+  if (operation_running_)
+    return;
   if (form_.focused() != name)
     Forward([&] { form_.Focus(name); });
   if (form_.focused() != name)
@@ -414,7 +448,7 @@ void TfrmAir::InsertTypedText(const std::string& name, QLineEdit& edit, const QS
 }
 
 void TfrmAir::BackgroundMouseMove(QObject* watched, QEvent* event) {
-  if (form_.focused() == kInputSink || in_form_call_)
+  if (form_.focused() == kInputSink || in_form_call_ || operation_running_)
     return;
   auto* over = static_cast<QWidget*>(watched);
   const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -530,41 +564,77 @@ void TfrmAir::OpenBackup1Click() {
     OpenTable(*path);
 }
 
-void TfrmAir::RunDeviceOperation(const std::function<void()>& operation) {
-  if (operation_running_ || device_->busy())
-    return;
+ConfigImage& TfrmAir::operation_image() {
+  return hooks_->image();
+}
+
+bool TfrmAir::RunDeviceOperation(std::function<void()> operation, std::function<void()> after) {
+  if (operation_running_ || worker_->Running() || device_->busy())
+    return false;
   // What the operation does to the image on its own (identification, re-encoded words, the
   // sealed checksum) is no change of the user's.
   const ImageBytes before = form_.EditedBytes();
-  {
-    FlagScope scope(operation_running_);
-    Mirror();
-    try {
-      operation();
-    } catch (...) {
-      try {
-        access_.port.Close();
-      } catch (const ECommError&) {
-      }
-      operation_running_ = false;
-      form_.KeepChangesSince(before);
-      Mirror();
-      throw;
-    }
-  }
-  form_.KeepChangesSince(before);
+  hooks_->BeginOperation();
+  operation_running_ = true;
   Mirror();
-  if (close_pending_)
-    QTimer::singleShot(0, this, &QWidget::close);
+  worker_->Start(
+      [this, operation = std::move(operation)] {
+        try {
+          operation();
+        } catch (...) {
+          // A port left open after an unexpected error would keep the module's line busy.
+          try {
+            access_.port.Close();
+          } catch (const ECommError&) {
+          }
+          throw;
+        }
+      },
+      [this, before, after = std::move(after)](std::exception_ptr error) {
+        EndDeviceOperation(before, after, error);
+        emit operationFinished();
+        if (std::exchange(close_pending_, false))
+          QTimer::singleShot(0, this, &QWidget::close);
+      });
+  return true;
+}
+
+void TfrmAir::EndDeviceOperation(const ImageBytes& before, const std::function<void()>& after,
+                                 std::exception_ptr error) {
+  operation_running_ = false;
+  form_.image() = hooks_->image();
+  form_.KeepChangesSince(before);
+  if (after)
+    after();
+  if (error) {
+    // The operation broke off before its own end: what it would have restored is restored here.
+    write1_enabled_ = true;
+    form_.SetStatusText(kStatusReady);
+    form_.SetProgress(form_.progress_max(), 0);
+  }
+  Mirror();
+  SyncFocus();  // the widgets follow the form's focus again (a refused frequency: edtFreq)
+  if (!error)
+    return;
+  // Reported here rather than thrown through the event loop.
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    prompter_.Show(PlainMessage(e.what()));
+  } catch (...) {
+    prompter_.Show(PlainMessage("Unknown error"));
+  }
 }
 
 void TfrmAir::Read1Click() {
   if (EntryBlocked("Read1") || !CommitTyping() || !ConfirmDiscardChanges())
     return;
-  RunDeviceOperation([this] {
-    if (ReadModule(*device_, form_.image()) == Outcome::kSuccess)
-      form_.MarkUnmodified();
-  });
+  auto read = std::make_shared<Outcome>(Outcome::kFailed);
+  RunDeviceOperation([this, read] { *read = ReadModule(*device_, operation_image()); },
+                     [this, read] {
+                       if (*read == Outcome::kSuccess)
+                         form_.MarkUnmodified();
+                     });
 }
 
 void TfrmAir::Write1Click() {
@@ -573,9 +643,8 @@ void TfrmAir::Write1Click() {
   RunDeviceOperation([this] {
     WriteOptions options;
     options.backup = backup_.get();  // a read-protected module asks whether to go on without
-    WriteModule(*device_, form_.image(), options);
+    WriteModule(*device_, operation_image(), options);
   });
-  SyncFocus();  // a frequency the rule refused has the focus back in edtFreq
 }
 
 void TfrmAir::Verify1Click() {
@@ -583,10 +652,16 @@ void TfrmAir::Verify1Click() {
     RunDeviceOperation([this] {
       VerifyOptions options;
       options.describe_differences = [this](std::span<const std::uint8_t> module) {
-        return DifferenceLines(ModuleDifferences(form_.image(), module, form_.new_firmware()),
-                               "in the window", "in the module");
+        // The firmware flag is the form's: asked on the GUI thread.
+        std::string lines;
+        worker_->Call([&] {
+          lines =
+              DifferenceLines(ModuleDifferences(operation_image(), module, form_.new_firmware()),
+                              "in the window", "in the module");
+        });
+        return lines;
       };
-      VerifyModule(*device_, form_.image(), options);
+      VerifyModule(*device_, operation_image(), options);
     });
 }
 

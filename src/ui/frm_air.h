@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QSettings>
 #include <QString>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,6 +31,7 @@ class QLabel;
 namespace ledsign {
 
 class BackupFolder;
+class OperationWorker;
 class SystemMenuWindows;
 class WindowDeviceHooks;
 
@@ -86,11 +88,15 @@ class TfrmAir : public QMainWindow {
   const RecentFiles& recent_files() const { return recent_files_; }
 
   // While true, every entry that starts a device operation or replaces or saves the image is
-  // disabled, and closing waits for the end.
+  // disabled, the form takes no edits, and closing waits for the end.
   bool OperationRunning() const { return operation_running_; }
-  // Runs `operation` as one device operation (nothing when one is running already). The tool
-  // windows' sends run through it too.
-  void RunDeviceOperation(const std::function<void()>& operation);
+  // Starts `operation` as one device operation on the worker thread and returns at once; false,
+  // and nothing runs, while one is running already. The operation works on `operation_image()`,
+  // which the form takes back when it has ended; then `after` runs, on the GUI thread, and
+  // operationFinished() is emitted. The tool windows' sends run through it too.
+  bool RunDeviceOperation(std::function<void()> operation, std::function<void()> after = {});
+  // The running operation's copy of the image (see WindowDeviceHooks).
+  ConfigImage& operation_image();
 
   // --- Binding ----------------------------------------------------------------------------
   // Every control's state into its widget, the caption, the status bar and the focus.
@@ -100,6 +106,10 @@ class TfrmAir : public QMainWindow {
   // Where the last Write kept the module's configuration, or why it kept none.
   void ShowBackupNote(const std::string& text);
   const std::string& backup_folder() const;
+
+ signals:
+  // A device operation has ended and the form holds its result.
+  void operationFinished();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -129,6 +139,9 @@ class TfrmAir : public QMainWindow {
   // "Save changes?" when the image holds unsaved changes; false when the user keeps them.
   bool ConfirmDiscardChanges();
   bool EntryBlocked(const std::string& name) const;
+  // The end of a device operation, on the GUI thread: its image into the form, its error shown.
+  void EndDeviceOperation(const ImageBytes& before, const std::function<void()>& after,
+                          std::exception_ptr error);
   FileDialogRequest TableFileRequest() const;
   // The File menu's recent files and the Help menu, beside the window's own menus.
   void BuildExtraMenus();
@@ -144,6 +157,7 @@ class TfrmAir : public QMainWindow {
   DeviceAccess access_;
   MainForm form_;
   MainWindowWidgets widgets_;
+  std::unique_ptr<OperationWorker> worker_;
   std::unique_ptr<WindowDeviceHooks> hooks_;
   std::unique_ptr<DeviceContext> device_;
   std::unique_ptr<SystemMenuWindows> tool_windows_;

@@ -74,8 +74,7 @@ void TfrmSpager::cboFormClick() {
 }
 
 void TfrmSpager::Button6Click() {
-  // While the send waits for the module, window events are processed; a second click then must
-  // not start another device operation.
+  // The send runs while the window stays live: a second click must not start another one.
   if (sending_)
     return;
   // The page is checked before the module search: a receiver ID that is no number or a character
@@ -87,11 +86,7 @@ void TfrmSpager::Button6Click() {
     return;
   }
   sending_ = true;
-  struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{sending_};
-  link_.DirectSend(std::get<PageRequest>(prepared));
+  link_.DirectSend(std::get<PageRequest>(prepared), [this] { sending_ = false; });
 }
 
 }  // namespace ledsign

@@ -8,12 +8,17 @@ namespace ledsign {
 
 // The lock of a send spans the module search to the last page. The port stays open afterwards,
 // as the module expects, but the lock is released: the next module search closes the port.
-void SystemMenuWindows::WindowPagerLink::DirectSend(const PageRequest& page) {
-  window_.RunDeviceOperation([&] { ledsign::DirectSend(window_.device(), page); });
+void SystemMenuWindows::WindowPagerLink::DirectSend(const PageRequest& page,
+                                                    std::function<void()> done) {
+  if (!window_.RunDeviceOperation([this, page] { ledsign::DirectSend(window_.device(), page); },
+                                  done))
+    done();
 }
 
-void SystemMenuWindows::SendCommands(const CommandSet& set) {
-  window_.RunDeviceOperation([&] { SendCommandSet(set, window_.device()); });
+// The set is copied: the window stays open for edits while the worker sends.
+void SystemMenuWindows::SendCommands(const CommandSet& set, std::function<void()> done) {
+  if (!window_.RunDeviceOperation([this, set] { SendCommandSet(set, window_.device()); }, done))
+    done();
 }
 
 SystemMenuWindows::SystemMenuWindows(TfrmAir& window) : window_(window), pager_link_(window) {}
@@ -32,8 +37,10 @@ TfrmCommand& SystemMenuWindows::frmCommand() {
   if (!frm_command_)
     frm_command_ = new TfrmCommand(
         window_.prompter(), window_.device().clock(), window_.file_dialogs(),
-        [this](const CommandSet& set) { SendCommands(set); }, window_.form().working_directory(),
-        &window_);
+        [this](const CommandSet& set, std::function<void()> done) {
+          SendCommands(set, std::move(done));
+        },
+        window_.form().working_directory(), &window_);
   return *frm_command_;
 }
 

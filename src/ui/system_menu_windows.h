@@ -45,13 +45,13 @@ class SystemMenuWindows {
   class WindowPagerLink : public PagerLink {
    public:
     explicit WindowPagerLink(TfrmAir& window) : window_(window) {}
-    void DirectSend(const PageRequest& page) override;
+    void DirectSend(const PageRequest& page, std::function<void()> done) override;
 
    private:
     TfrmAir& window_;
   };
 
-  void SendCommands(const CommandSet& set);
+  void SendCommands(const CommandSet& set, std::function<void()> done);
 
   TfrmAir& window_;
   WindowPagerLink pager_link_;

@@ -1,38 +1,55 @@
 #include "ui/window_device_hooks.h"
 
-#include <QCoreApplication>
-
 #include "ui/frm_air.h"
+#include "ui/operation_worker.h"
 
 namespace ledsign {
 
+WindowDeviceHooks::WindowDeviceHooks(TfrmAir& window, OperationWorker& worker, Prompter& prompter)
+    : window_(window), worker_(worker), prompter_(prompter) {}
+
+void WindowDeviceHooks::BeginOperation() {
+  const MainForm& form = window_.form();
+  image_ = form.image();
+  progress_max_ = form.progress_max();
+  progress_position_ = form.progress_position();
+}
+
 void WindowDeviceHooks::SetStatus(const std::string& text) {
-  window_.form().SetStatusText(text);
-  window_.MirrorStatus();
+  worker_.Post([this, text] {
+    window_.form().SetStatusText(text);
+    window_.MirrorStatus();
+  });
 }
 
 void WindowDeviceHooks::SetProgressMax(int maximum) {
-  MainForm& form = window_.form();
-  form.SetProgress(maximum, form.progress_position());
-  window_.MirrorStatus();
+  progress_max_ = maximum;
+  PostProgress();
 }
 
 void WindowDeviceHooks::SetProgressPosition(int position) {
-  MainForm& form = window_.form();
-  form.SetProgress(form.progress_max(), position);
-  window_.MirrorStatus();
+  progress_position_ = position;
+  PostProgress();
+}
+
+// The link moves the bar by every byte it receives: one update at a time is on its way, and it
+// shows the figures as they are when it arrives.
+void WindowDeviceHooks::PostProgress() {
+  if (progress_posted_.exchange(true))
+    return;
+  worker_.Post([this] {
+    progress_posted_ = false;
+    window_.form().SetProgress(progress_max_, progress_position_);
+    window_.MirrorStatus();
+  });
 }
 
 int WindowDeviceHooks::ProgressPosition() {
-  return window_.form().progress_position();
+  return progress_position_;
 }
 
 void WindowDeviceHooks::ShowMessage(const Message& message) {
-  prompter_.Show(message);
-}
-
-void WindowDeviceHooks::ProcessPendingEvents() {
-  QCoreApplication::processEvents();
+  worker_.Call([&] { prompter_.Show(message); });
 }
 
 // The Prompter's box has no room for details: the ports tried follow the message's own text.
@@ -40,50 +57,63 @@ void WindowDeviceHooks::ShowDetailedMessage(const Message& message, const std::s
   Message shown = message;
   if (!detail.empty())
     shown.text += "\n\n" + detail;
-  prompter_.Show(shown);
+  ShowMessage(shown);
 }
 
 bool WindowDeviceHooks::AskYesNo(const Message& question) {
-  return prompter_.Ask(question);
+  bool yes = false;
+  worker_.Call([&] { yes = prompter_.Ask(question); });
+  return yes;
 }
 
 std::optional<std::string> WindowDeviceHooks::InputText(const std::string& caption,
                                                         const std::string& prompt,
                                                         const std::string& initial) {
-  return prompter_.Input(caption, prompt, initial, false);
+  std::optional<std::string> answer;
+  worker_.Call([&] { answer = prompter_.Input(caption, prompt, initial, false); });
+  return answer;
 }
 
 void WindowDeviceHooks::EnableWrite1(bool enabled) {
-  window_.EnableWrite1(enabled);
+  worker_.Post([this, enabled] { window_.EnableWrite1(enabled); });
+}
+
+bool WindowDeviceHooks::OnFormImage(const std::function<void(MainForm&)>& rule) {
+  return worker_.Call([&] {
+    MainForm& form = window_.form();
+    form.image() = image_;
+    rule(form);
+    image_ = form.image();
+    window_.Mirror();
+  });
 }
 
 void WindowDeviceHooks::ShowBandwidthControls(bool visible) {
-  window_.form().SetNewFirmware(visible);
-  window_.Mirror();
+  OnFormImage([visible](MainForm& form) { form.SetNewFirmware(visible); });
 }
 
 bool WindowDeviceHooks::RunFrequencyExitRule() {
-  const bool accepted = window_.form().edtFreqExit();
-  window_.Mirror();
+  bool accepted = false;
+  OnFormImage([&](MainForm& form) { accepted = form.edtFreqExit(); });
   return accepted;
 }
 
 void WindowDeviceHooks::Refresh() {
-  window_.form().Refresh();
-  window_.Mirror();
+  OnFormImage([](MainForm& form) { form.Refresh(); });
 }
 
 void WindowDeviceHooks::SetNewFirmware(bool is_new) {
-  window_.form().SetNewFirmware(is_new);
-  window_.Mirror();
+  OnFormImage([is_new](MainForm& form) { form.SetNewFirmware(is_new); });
 }
 
 std::optional<Message> WindowDeviceHooks::PackSelectedProfile() {
-  return window_.form().PackSelectedProfile();
+  std::optional<Message> failure;
+  OnFormImage([&](MainForm& form) { failure = form.PackSelectedProfile(); });
+  return failure;
 }
 
 void WindowDeviceHooks::ReportBackup(const std::string& text) {
-  window_.ShowBackupNote(text);
+  worker_.Post([this, text] { window_.ShowBackupNote(text); });
 }
 
 }  // namespace ledsign

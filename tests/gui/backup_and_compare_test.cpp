@@ -43,7 +43,7 @@ class BackupAndCompareTest : public QObject {
     f.window->form().image().set_capcode(0, 4321);
     f.window->form().Refresh();
     f.window->Mirror();
-    f.Action("Write1")->trigger();
+    f.Trigger("Write1");
     QCOMPARE(f.prompter.shown.back().text, std::string("Transmit Success!"));
 
     const std::vector<std::string> files = BackupFiles(f.Path("backups"));
@@ -78,14 +78,14 @@ class BackupAndCompareTest : public QObject {
 
     f.prompter.inputs = {"secret"};
     f.prompter.answers = {false};
-    f.Action("Write1")->trigger();
+    f.Trigger("Write1");
     QVERIFY(f.prompter.asked.back() == question);
     QVERIFY(module.Bank(0) == before);
     QVERIFY(module.Bank(1) == before);
 
     f.prompter.inputs = {std::nullopt};
     f.prompter.answers = {true};
-    f.Action("Write1")->trigger();
+    f.Trigger("Write1");
     QCOMPARE(f.prompter.shown.back().text, std::string("Transmit Success!"));
     QVERIFY(module.Bank(0) != before);
     QVERIFY(BackupFiles(f.Path("backups")).empty());
@@ -98,12 +98,12 @@ class BackupAndCompareTest : public QObject {
     sim::PtyModuleServer module(sim::DemoSetup());
     module.Start();
     Fixture f({module.device_path()});
-    f.Action("Read1")->trigger();
+    f.Trigger("Read1");
     const std::uint32_t held = f.window->form().image().capcode(0);
     f.window->form().image().set_capcode(0, 4321);
     f.window->form().Refresh();
     f.window->Mirror();
-    f.Action("Verify1")->trigger();
+    f.Trigger("Verify1");
     const std::string text = f.prompter.shown.back().text;
     const std::string expected =
         QString("\n\nCapcode #1: \"0004321\" in the window, \"%1\" in the module")

@@ -33,7 +33,10 @@ struct Fixture {
   FakeSignLink link;
   const std::string working_directory = QDir::tempPath().toStdString();
   TfrmCommand window{prompter, clock, dialogs,
-                     [this](const CommandSet& set) { SendCommandSet(set, link); },
+                     [this](const CommandSet& set, const std::function<void()>& done) {
+                       SendCommandSet(set, link);
+                       done();
+                     },
                      working_directory};
 
   template <typename W>

@@ -84,10 +84,11 @@ class FakeSignLink : public SignLink {
 // operation behind the link.
 class FakePagerLink : public PagerLink {
  public:
-  void DirectSend(const PageRequest& page) override {
+  void DirectSend(const PageRequest& page, std::function<void()> done) override {
     if (during_send)
       during_send();
     sent.push_back(page);
+    done();
   }
 
   std::vector<PageRequest> sent;

@@ -39,12 +39,12 @@ class MainWindowDeviceTest : public QObject {
     sim::PtyModuleServer module(sim::DemoSetup());
     module.Start();
     Fixture f({module.device_path()});
-    f.Action("Read1")->trigger();
+    f.Trigger("Read1");
     QCOMPARE(f.Find<QLineEdit>("edtFreq")->text(), QString("4620000"));
     QCOMPARE(f.Find<QComboBox>("cboDft")->currentText(), QString("400-499MHz(Auto)"));
     QCOMPARE(f.Find<QLabel>("lblCHANNEL")->text(), QString("CHANNEL: 12.5KHz"));
-    f.Action("Write1")->trigger();
-    f.Action("Verify1")->trigger();
+    f.Trigger("Write1");
+    f.Trigger("Verify1");
     QCOMPARE(Texts(f.prompter.shown),
              (std::vector<std::string>{"Read Sucess!", "Transmit Success!", "Verify Success!"}));
     module.Stop();
@@ -57,7 +57,7 @@ class MainWindowDeviceTest : public QObject {
     auto* freq = f.Find<QLineEdit>("edtFreq");
     freq->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(freq, "462.125");
-    f.Action("Write1")->trigger();
+    f.Trigger("Write1");
     QCOMPARE(Texts(f.prompter.shown),
              std::vector<std::string>{"'462.125' is not a valid integer value"});
     QCOMPARE(FramesReceived(module), 0);
@@ -73,9 +73,9 @@ class MainWindowDeviceTest : public QObject {
     sim::PtyModuleServer module(setup);
     module.Start();
     Fixture f({module.device_path()});
-    f.Action("Read1")->trigger();
+    f.Trigger("Read1");
     const TransferBlock before = module.Bank(0);
-    f.Action("Write1")->trigger();
+    f.Trigger("Write1");
     QCOMPARE(Texts(f.prompter.shown),
              (std::vector<std::string>{
                  "Read Sucess!", "Frequency setting error( 4000000 < = Frequency < = 4990000 )"}));

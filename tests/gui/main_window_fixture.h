@@ -10,6 +10,7 @@
 #include <QtTest>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,16 @@
 
 namespace ledsign::testing {
 
+// No serial ports; with `failure` set, the search of them fails with that error as an unexpected
+// fault would.
 class NoPorts : public PortEnumerator {
  public:
-  std::vector<PortInfo> Enumerate() override { return {}; }
+  std::vector<PortInfo> Enumerate() override {
+    if (!failure.empty())
+      throw std::runtime_error(failure);
+    return {};
+  }
+  std::string failure;
 };
 
 // The system clock with the fixed pauses shortened (500 ms before each port of the module search,
@@ -53,6 +61,16 @@ struct Fixture {
     return window->findChild<T*>(name);
   }
   QAction* Action(const char* name) { return Find<QAction>(name); }
+  // Triggers a menu entry and, when it started a device operation, waits until that has ended
+  // and the form holds its result.
+  void Trigger(const char* name) {
+    Action(name)->trigger();
+    WaitForOperation();
+  }
+  void WaitForOperation() {
+    if (!QTest::qWaitFor([&] { return !window->OperationRunning(); }, 60000))
+      QTest::qFail("the device operation did not end", __FILE__, __LINE__);
+  }
   QWidget* Focused() { return window->focusWidget(); }
   std::string Path(const char* file) { return dir.filePath(file).toStdString(); }
 

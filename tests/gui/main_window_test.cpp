@@ -229,7 +229,7 @@ class MainWindowTest : public QObject {
     Enter(slc);
     QTest::keyClicks(slc, "12");  // not yet committed: the question commits it first
     f.prompter.save_choices = {SaveChoice::Cancel, SaveChoice::Cancel, SaveChoice::Cancel};
-    f.Action("Read1")->trigger();
+    f.Trigger("Read1");
     QVERIFY(f.prompter.shown.empty());  // no module search: it would have told of no module
     QCOMPARE(f.prompter.asked.size(), 1u);
     QCOMPARE(f.prompter.asked[0].text, std::string("Save changes?"));
@@ -297,7 +297,7 @@ class MainWindowTest : public QObject {
     f.prompter.save_choices = {SaveChoice::Discard, SaveChoice::Discard};
     // Write through its menu entry (the entry F4 triggers; a key event would depend on which
     // window the platform has made active), committing the typed capcode first.
-    f.Action("Write1")->trigger();
+    f.Trigger("Write1");
     probe.stop();
     QVERIFY(!f.prompter.shown.empty());
     QCOMPARE(f.prompter.shown.back().text, std::string("Transmit Success!"));
@@ -310,16 +310,16 @@ class MainWindowTest : public QObject {
     Enter(edit);
     QTest::keyClicks(edit, "1111111");
     QTest::keyClick(edit, Qt::Key_Return);
-    f.Action("Read1")->trigger();
+    f.Trigger("Read1");
     QCOMPARE(edit->text(), QString("1765432"));
     QCOMPARE(f.Find<QLabel>("StatusText")->text(), QString(" Ready"));
     QCOMPARE(f.prompter.asked.size(), 2u);
     QVERIFY(!f.window->windowTitle().contains('*'));  // the image is the module's
-    f.Action("Write1")->trigger();
+    f.Trigger("Write1");
     QCOMPARE(f.prompter.shown.back().text, std::string("Transmit Success!"));
     QVERIFY(!f.window->windowTitle().contains('*'));  // what Write stamps is no change
 
-    f.Action("Verify1")->trigger();
+    f.Trigger("Verify1");
     QCOMPARE(f.prompter.shown.back().text, std::string("Verify Success!"));
     QVERIFY(f.Action("Write1")->isEnabled());
     module.Stop();

@@ -107,7 +107,7 @@ class SystemMenuTest : public QObject {
       QTest::mouseClick(sign.Button2, Qt::LeftButton);
       sign.close();
     });
-    f.Action("LEDSignCommand1")->trigger();
+    f.Trigger("LEDSignCommand1");
 
     const std::vector<std::string> expected = {"TXLEDDEFAULT",
                                                "TXLEDMESG=Tarvex Wireless LED Moving Sign...",
@@ -228,7 +228,7 @@ class SystemMenuTest : public QObject {
       QTest::mouseClick(pager.Button6, Qt::LeftButton);
       pager.close();
     });
-    f.Action("AdminMode2")->trigger();
+    f.Trigger("AdminMode2");
 
     const std::vector<sim::PageRecord> pages = module.Pages();
     QCOMPARE(pages.size(), std::size_t{1});
@@ -269,7 +269,7 @@ class SystemMenuTest : public QObject {
         QTest::mouseClick(pager.Button6, Qt::LeftButton);
         pager.close();
       });
-      f.Action("AdminMode2")->trigger();
+      f.Trigger("AdminMode2");
       QCOMPARE(f.prompter.shown.size(), std::size_t{1});
       QVERIFY2(f.prompter.shown[0].text.starts_with(row.message_start), row.name);
       QCOMPARE(f.Find<QProgressBar>("PB1")->value(), 0);

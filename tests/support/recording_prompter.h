@@ -1,10 +1,12 @@
 #pragma once
 // A Prompter for tests: records every message, question and input prompt, and answers from
-// scripts (No, Cancel, or a cancelled input box, when a script runs out).
+// scripts (No, Cancel, or a cancelled input box, when a script runs out). It notes the thread of
+// every call, so that a test can tell where a window asked.
 
 #include <deque>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/prompter.h"
@@ -13,12 +15,17 @@ namespace ledsign::testing {
 
 class RecordingPrompter : public Prompter {
  public:
-  void Show(const Message& message) override { shown.push_back(message); }
+  void Show(const Message& message) override {
+    callers.push_back(std::this_thread::get_id());
+    shown.push_back(message);
+  }
   void ShowWithCause(const Message& message, const std::string& cause) override {
+    callers.push_back(std::this_thread::get_id());
     shown.push_back(message);
     causes.push_back(cause);
   }
   bool Ask(const Message& question) override {
+    callers.push_back(std::this_thread::get_id());
     asked.push_back(question);
     if (answers.empty())
       return false;
@@ -27,6 +34,7 @@ class RecordingPrompter : public Prompter {
     return answer;
   }
   SaveChoice AskSaveChanges(const Message& question) override {
+    callers.push_back(std::this_thread::get_id());
     asked.push_back(question);
     if (save_choices.empty())
       return SaveChoice::Cancel;
@@ -36,6 +44,7 @@ class RecordingPrompter : public Prompter {
   }
   std::optional<std::string> Input(const std::string&, const std::string& prompt,
                                    const std::string&, bool) override {
+    callers.push_back(std::this_thread::get_id());
     asked.push_back(PlainMessage(prompt));
     if (inputs.empty())
       return std::nullopt;
@@ -50,6 +59,7 @@ class RecordingPrompter : public Prompter {
   std::deque<bool> answers;
   std::deque<SaveChoice> save_choices;
   std::deque<std::optional<std::string>> inputs;
+  std::vector<std::thread::id> callers;
 };
 
 }  // namespace ledsign::testing
