@@ -18,6 +18,7 @@
 #include "link/comm_port.h"
 #include "link/port_enumerator.h"
 #include "protocol/device_context.h"
+#include "protocol/overall_progress.h"
 #include "ui/file_dialogs.h"
 #include "ui/main_window_widgets.h"
 #include "ui/recent_files.h"
@@ -30,6 +31,7 @@ class QLabel;
 namespace ledsign {
 
 class BackupFolder;
+class OverallProgressPanel;
 class SystemMenuWindows;
 class WindowDeviceHooks;
 
@@ -99,6 +101,11 @@ class TfrmAir : public QMainWindow {
   // Where the last Write kept the module's configuration, or why it kept none.
   void ShowBackupNote(const std::string& text);
   const std::string& backup_folder() const;
+  // How far the running operation has come as a whole; passed on to the tool windows.
+  void ShowOverallProgress(const OverallProgress& progress);
+
+ signals:
+  void OverallProgressChanged(const ledsign::OverallProgress& progress);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -135,6 +142,7 @@ class TfrmAir : public QMainWindow {
   bool OpenTable(const std::string& path);
   // The File menu's entries that work with other files than the one open.
   void AddFileComparisonEntries();
+  void BuildOverallProgress();
 
   Prompter& prompter_;
   FileDialogs& file_dialogs_;
@@ -148,6 +156,7 @@ class TfrmAir : public QMainWindow {
   QAction* compare_with_file_ = nullptr;
   QAction* open_backup_ = nullptr;
   QLabel* backup_note_ = nullptr;
+  OverallProgressPanel* overall_progress_ = nullptr;
   bool shown_once_ = false;
   bool in_form_call_ = false;
   bool syncing_focus_ = false;

@@ -25,6 +25,11 @@ SystemMenuWindows::SystemMenuWindows(TfrmAir& window) : window_(window), pager_l
       &window);
   frm_spager_ = std::make_unique<TfrmSpager>(window.prompter(), pager_link_, &window);
   fm_led_cmd_pwd_ = std::make_unique<TfmLEDCmdPWD>(&window);
+  // A tool window covers the main window's status bar while it sends: it shows its own progress.
+  QObject::connect(&window, &TfrmAir::OverallProgressChanged, frm_command_.get(),
+                   &TfrmCommand::ShowSendProgress);
+  QObject::connect(&window, &TfrmAir::OverallProgressChanged, frm_spager_.get(),
+                   &TfrmSpager::ShowSendProgress);
 }
 
 SystemMenuWindows::~SystemMenuWindows() = default;

@@ -86,4 +86,8 @@ void WindowDeviceHooks::ReportBackup(const std::string& text) {
   window_.ShowBackupNote(text);
 }
 
+void WindowDeviceHooks::SetOverallProgress(const OverallProgress& progress) {
+  window_.ShowOverallProgress(progress);
+}
+
 }  // namespace ledsign

@@ -30,6 +30,7 @@ class WindowDeviceHooks : public DeviceHooks {
   void SetNewFirmware(bool is_new) override;
   std::optional<Message> PackSelectedProfile() override;
   void ReportBackup(const std::string& text) override;
+  void SetOverallProgress(const OverallProgress& progress) override;
 
  private:
   TfrmAir& window_;
