@@ -16,6 +16,8 @@ std::string Numbered(const Stage& stage, const std::string& several, const std::
 
 std::string StageText(const Stage& stage) {
   switch (stage.kind) {
+    case StageKind::kPrepare:
+      return "Preparing the configuration";
     case StageKind::kSearch:
       return "Searching for the module";
     case StageKind::kIdentify:

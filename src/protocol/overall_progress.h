@@ -22,6 +22,7 @@ inline constexpr int kLineBytesPerSecond = 1920;
 enum class OperationKind { kRead, kWrite, kVerify, kCheckFirmware, kSignSend, kPageSend };
 
 enum class StageKind {
+  kPrepare,      // packing and checking the window's configuration before the search
   kSearch,       // the module search
   kIdentify,     // model and version blocks, bank checks
   kBackup,       // reading what the module holds before Write erases it

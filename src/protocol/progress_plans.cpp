@@ -47,7 +47,7 @@ ProgressPlan ReadPlan() {
 }
 
 ProgressPlan WritePlan(bool backup) {
-  ProgressPlan plan{OperationKind::kWrite, {Search(), Identify(2, true)}};
+  ProgressPlan plan{OperationKind::kWrite, {{StageKind::kPrepare}, Search(), Identify(2, true)}};
   if (backup)
     plan.stages.push_back({StageKind::kBackup, ReadBytes(layout::kTransferBlockSize)});
   for (int bank = 1; bank <= 2; ++bank) {
@@ -62,7 +62,7 @@ ProgressPlan WritePlan(bool backup) {
 }
 
 ProgressPlan VerifyPlan(bool identify) {
-  ProgressPlan plan{OperationKind::kVerify, {Search()}};
+  ProgressPlan plan{OperationKind::kVerify, {{StageKind::kPrepare}, Search()}};
   if (identify)
     plan.stages.push_back(Identify(1, false));
   plan.stages.push_back({StageKind::kCompare, ReadBytes(layout::kImageSize)});

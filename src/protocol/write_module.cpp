@@ -31,6 +31,7 @@ std::optional<Outcome> Begin(DeviceContext& context, bool check_frequency) {
   hooks.SetStatus(" Verify ......");
   hooks.SetProgressMax(27);
   hooks.SetProgressPosition(0);
+  context.overall().Enter(StageKind::kSearch);
   if (!ConnectModule(context)) {
     ReportModuleNotFound(context);
     hooks.EnableWrite1(true);

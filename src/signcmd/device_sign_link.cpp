@@ -58,12 +58,17 @@ SendOutcome SendCommandSet(const CommandSet& set, DeviceContext& context) {
   if (!scope)
     return SendOutcome::Busy;
   std::vector<std::size_t> frame_bytes;
+  bool fits = true;
   for (const std::string& command : CommandsToSend(set)) {
-    const PageRequest page{0, kPageTypeNormal, kPageFormatText, command};
-    frame_bytes.push_back(static_cast<std::size_t>(std::max(0, PageFrameLength(context, page))));
+    const int length =
+        PageFrameLength(context, PageRequest{0, kPageTypeNormal, kPageFormatText, command});
+    fits = fits && length > 0;
+    frame_bytes.push_back(static_cast<std::size_t>(std::max(0, length)));
   }
+  // A set with a command too long for a page is refused before the search: nothing to follow.
   OverallProgressTracker& overall = context.overall();
-  overall.Start(SignSendPlan(frame_bytes));
+  if (fits)
+    overall.Start(SignSendPlan(frame_bytes));
   DeviceSignLink link(context);
   SendOutcome outcome = SendOutcome::Error;
   try {

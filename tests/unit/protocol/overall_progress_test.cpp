@@ -202,18 +202,19 @@ ConfigImage Program() {
 INSTANTIATE_TEST_SUITE_P(
     Operations, OperationStages,
     ::testing::Values(
-        OperationCase{"Write",
-                      nullptr,
-                      [](DeviceContext& c) {
-                        ConfigImage image = Program();
-                        KeptBackup backup;
-                        WriteModule(c, image, {&backup});
-                      },
-                      {"Searching for the module", "Identifying the module",
-                       "Backing up the module's configuration", "Erasing bank 1 of 2",
-                       "Writing bank 1 of 2", "Checking bank 1 of 2", "Erasing bank 2 of 2",
-                       "Writing bank 2 of 2", "Checking bank 2 of 2", "Write complete - 100 %"},
-                      true},
+        OperationCase{
+            "Write",
+            nullptr,
+            [](DeviceContext& c) {
+              ConfigImage image = Program();
+              KeptBackup backup;
+              WriteModule(c, image, {&backup});
+            },
+            {"Preparing the configuration", "Searching for the module", "Identifying the module",
+             "Backing up the module's configuration", "Erasing bank 1 of 2", "Writing bank 1 of 2",
+             "Checking bank 1 of 2", "Erasing bank 2 of 2", "Writing bank 2 of 2",
+             "Checking bank 2 of 2", "Write complete - 100 %"},
+            true},
         OperationCase{"WriteWhoseBackupFails",
                       nullptr,
                       [](DeviceContext& c) {
@@ -221,27 +222,28 @@ INSTANTIATE_TEST_SUITE_P(
                         NoBackup backup;
                         WriteModule(c, image, {&backup});
                       },
-                      {"Searching for the module", "Identifying the module",
-                       "Backing up the module's configuration",
+                      {"Preparing the configuration", "Searching for the module",
+                       "Identifying the module", "Backing up the module's configuration",
                        "Backing up the module's configuration - stopped"},
                       false},
-        OperationCase{"WriteWhoseSecondBankIsRefused",
-                      [](testing::ScriptedModule& module, DeviceContext&) {
-                        // Both banks valid: bank 1 is written first, bank 0 second.
-                        module.react = [](const testing::ScriptedModule::Command& c) {
-                          return c.command == kCmdWrite && c.address == 0x88000u
-                                     ? testing::ScriptedModule::Reaction::kRefuse
-                                     : testing::ScriptedModule::Reaction::kAnswer;
-                        };
-                      },
-                      [](DeviceContext& c) {
-                        ConfigImage image = Program();
-                        WriteModule(c, image);
-                      },
-                      {"Searching for the module", "Identifying the module", "Erasing bank 1 of 2",
-                       "Writing bank 1 of 2", "Checking bank 1 of 2", "Erasing bank 2 of 2",
-                       "Writing bank 2 of 2", "Writing bank 2 of 2 - stopped"},
-                      false},
+        OperationCase{
+            "WriteWhoseSecondBankIsRefused",
+            [](testing::ScriptedModule& module, DeviceContext&) {
+              // Both banks valid: bank 1 is written first, bank 0 second.
+              module.react = [](const testing::ScriptedModule::Command& c) {
+                return c.command == kCmdWrite && c.address == 0x88000u
+                           ? testing::ScriptedModule::Reaction::kRefuse
+                           : testing::ScriptedModule::Reaction::kAnswer;
+              };
+            },
+            [](DeviceContext& c) {
+              ConfigImage image = Program();
+              WriteModule(c, image);
+            },
+            {"Preparing the configuration", "Searching for the module", "Identifying the module",
+             "Erasing bank 1 of 2", "Writing bank 1 of 2", "Checking bank 1 of 2",
+             "Erasing bank 2 of 2", "Writing bank 2 of 2", "Writing bank 2 of 2 - stopped"},
+            false},
         OperationCase{"Read",
                       nullptr,
                       [](DeviceContext& c) {
@@ -251,16 +253,16 @@ INSTANTIATE_TEST_SUITE_P(
                       {"Searching for the module", "Identifying the module",
                        "Reading the configuration", "Read complete - 100 %"},
                       true},
-        OperationCase{
-            "Verify",
-            nullptr,
-            [](DeviceContext& c) {
-              ConfigImage image;
-              image.StampSignature();
-              VerifyModule(c, image);
-            },
-            {"Searching for the module", "Comparing with the module", "Verify complete - 100 %"},
-            true},
+        OperationCase{"Verify",
+                      nullptr,
+                      [](DeviceContext& c) {
+                        ConfigImage image;
+                        image.StampSignature();
+                        VerifyModule(c, image);
+                      },
+                      {"Preparing the configuration", "Searching for the module",
+                       "Comparing with the module", "Verify complete - 100 %"},
+                      true},
         OperationCase{"CheckFirmware",
                       nullptr,
                       [](DeviceContext& c) { CheckFirmware(c); },
