@@ -28,8 +28,9 @@ void OverallProgressPanel::Show(const OverallProgress& progress) {
     setVisible(false);
     return;
   }
-  bar_->setValue(progress.percent);
+  // The text first: whoever follows the bar finds the text that belongs to its value.
   text_->setText(QString::fromStdString(progress.Text()));
+  bar_->setValue(progress.percent);
   setVisible(true);
 }
 

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <memory>
 #include <regex>
+#include <sstream>
+#include <string>
 
 #include "e2e/e2e_support.h"
 #include "image/image_layout.h"
@@ -95,6 +97,28 @@ TEST_F(CliAgainstModule, WriteReadVerifyAndCheckFirmware) {
   run = Run({"firmware"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "Model : POCSAG  Version = 2.43\n");
+}
+
+// Not on a terminal (a log file here), the progress is one plain line per stage, never rewritten
+// in place, and the results on stdout are as they were.
+TEST_F(CliAgainstModule, ProgressOffATerminalIsOnePlainLinePerStage) {
+  Start(sim::DemoSetup());
+  MakeTable("a.tbl", 2000);
+  const CliRun run = Run({"--no-backup", "write", "a.tbl"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Transmit Success!\n");
+  EXPECT_EQ(run.err.find('\r'), std::string::npos);
+  std::vector<std::string> stages;
+  std::istringstream lines(run.err);
+  for (std::string line; std::getline(lines, line);)
+    stages.push_back(line.substr(0, line.find(" - ")));
+  EXPECT_EQ(stages, (std::vector<std::string>{
+                        "Preparing the configuration", "Searching for the module",
+                        "Identifying the module", "Erasing bank 1 of 2", "Writing bank 1 of 2",
+                        "Checking bank 1 of 2", "Erasing bank 2 of 2", "Writing bank 2 of 2",
+                        "Checking bank 2 of 2", "Write complete"}));
+  EXPECT_TRUE(run.err.ends_with("Write complete - 100 %\n")) << run.err;
+  EXPECT_EQ(WithoutProgress(run.err), "");
 }
 
 TEST_F(CliAgainstModule, ReadPasswordRightWrongOrNotGiven) {
