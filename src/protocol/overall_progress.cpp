@@ -162,9 +162,11 @@ OverallProgress OverallProgressTracker::Computed() const {
   // Only the end of the operation makes 100 %, and a plan that grew never takes a percent back.
   const int percent = total == 0 ? 0 : static_cast<int>(done * 100 / total);
   next.percent = std::max(shown_.percent, std::min(percent, 99));
-  // The search may try ports that never answer: their time cannot be foreseen.
+  // The search may try ports that never answer: until it has found the module, the time cannot be
+  // foreseen.
   const bool searching =
-      index_ < plan_.stages.size() && plan_.stages[index_].kind == StageKind::kSearch;
+      index_ < plan_.stages.size() && (plan_.stages[index_].kind == StageKind::kSearch ||
+                                       plan_.stages[index_].kind == StageKind::kPrepare);
   if (searching || total == 0) {
     next.seconds_left.reset();
   } else {
