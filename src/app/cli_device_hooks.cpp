@@ -1,13 +1,19 @@
 #include "app/cli_device_hooks.h"
 
+#include <algorithm>
+
+#include "common/text.h"
+
 namespace ledsign::cli {
 
 CliDeviceHooks::CliDeviceHooks(MainForm& form, TerminalPrompter& prompter,
-                               std::optional<std::string> read_password, std::FILE* progress)
+                               std::optional<std::string> read_password, std::FILE* progress,
+                               ProgressStyle style)
     : form_(form),
       prompter_(prompter),
       read_password_(std::move(read_password)),
-      progress_(progress) {}
+      progress_(progress),
+      style_(style) {}
 
 void CliDeviceHooks::SetStatus(const std::string& text) {
   form_.SetStatusText(text);
@@ -28,13 +34,38 @@ int CliDeviceHooks::ProgressPosition() {
   return form_.progress_position();
 }
 
+// The status text and the progress bar's counter, then the whole operation's progress. The bar's
+// position may run past its maximum (it moves by the bytes of stuffed frames, and a sign send
+// scales it to 30 whatever its pages' lengths), so the counter is shown as the window's bar shows
+// it: full, never beyond.
 void CliDeviceHooks::DrawProgress() {
-  if (progress_ == nullptr)
+  if (progress_ == nullptr || style_ != ProgressStyle::kInPlace || !overall_running())
     return;
-  std::fprintf(progress_, "\r\033[K%s %d/%d", form_.control("StatusBar1").text.c_str(),
-               form_.progress_position(), form_.progress_max());
+  const int maximum = std::max(form_.progress_max(), 0);
+  const int position = std::clamp(form_.progress_position(), 0, maximum);
+  const std::string status(Trim(form_.control("StatusBar1").text));
+  std::fprintf(progress_, "\r\033[K%s %d/%d | %s", status.c_str(), position, maximum,
+               overall_.Text().c_str());
   std::fflush(progress_);
   progress_drawn_ = true;
+}
+
+void CliDeviceHooks::SetOverallProgress(const OverallProgress& progress) {
+  const bool new_stage = progress.stage != overall_.stage || progress.state != overall_.state;
+  overall_ = progress;
+  if (progress_ == nullptr)
+    return;
+  if (style_ == ProgressStyle::kLines) {
+    if (new_stage) {
+      std::fprintf(progress_, "%s\n", progress.Text().c_str());
+      std::fflush(progress_);
+    }
+    return;
+  }
+  if (overall_running())
+    DrawProgress();
+  else
+    EndProgressLine();  // the operation's end leaves no half-drawn line behind
 }
 
 void CliDeviceHooks::EndProgressLine() {

@@ -1,7 +1,8 @@
 #pragma once
 // The device operations' view of the terminal: a headless main window (MainForm) takes the
 // refresh, the frequency rule, the firmware flag and the profile packing; messages and questions
-// go through the terminal prompter; progress is drawn on stderr only when that is a terminal.
+// go through the terminal prompter. Progress goes to stderr: on a terminal as one line rewritten in
+// place, elsewhere (a log file, a pipe) as one plain line per stage of the operation.
 
 #include <cstdio>
 #include <optional>
@@ -13,12 +14,18 @@
 
 namespace ledsign::cli {
 
+enum class ProgressStyle {
+  kInPlace,  // a terminal: one line, rewritten with every change
+  kLines,    // anything else: one line per stage, never rewritten
+};
+
 class CliDeviceHooks : public DeviceHooks {
  public:
   // `read_password` answers the read-password box; without it the box is asked on a terminal
-  // (hidden echo), else cancelled. `progress` is where the progress line goes, or null.
+  // (hidden echo), else cancelled. `progress` is where the progress goes, or null for nowhere.
   CliDeviceHooks(MainForm& form, TerminalPrompter& prompter,
-                 std::optional<std::string> read_password, std::FILE* progress);
+                 std::optional<std::string> read_password, std::FILE* progress,
+                 ProgressStyle style = ProgressStyle::kInPlace);
 
   void SetStatus(const std::string& text) override;
   void SetProgressMax(int maximum) override;
@@ -39,11 +46,13 @@ class CliDeviceHooks : public DeviceHooks {
   void SetNewFirmware(bool is_new) override { form_.SetNewFirmware(is_new); }
   std::optional<Message> PackSelectedProfile() override { return form_.PackSelectedProfile(); }
   void ReportBackup(const std::string& text) override;
+  void SetOverallProgress(const OverallProgress& progress) override;
 
   bool write1_enabled() const { return write1_enabled_; }
 
  private:
   void DrawProgress();
+  bool overall_running() const { return overall_.state == OverallProgress::State::kRunning; }
   // Ends a drawn progress line so that the next output starts on a line of its own.
   void EndProgressLine();
 
@@ -51,6 +60,8 @@ class CliDeviceHooks : public DeviceHooks {
   TerminalPrompter& prompter_;
   std::optional<std::string> read_password_;
   std::FILE* progress_;
+  ProgressStyle style_;
+  OverallProgress overall_;
   bool progress_drawn_ = false;
   bool write1_enabled_ = true;
 };

@@ -9,8 +9,8 @@
 namespace ledsign::cli {
 namespace {
 
-std::FILE* ProgressStream(std::FILE* err) {
-  return ::isatty(::fileno(err)) != 0 ? err : nullptr;
+ProgressStyle ProgressStyleOf(std::FILE* err) {
+  return ::isatty(::fileno(err)) != 0 ? ProgressStyle::kInPlace : ProgressStyle::kLines;
 }
 
 }  // namespace
@@ -20,7 +20,8 @@ DeviceSession::DeviceSession(CommandContext& command)
       backup_(DefaultBackupFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")), clock_),
       traced_(TracedDevice(device_, command.trace, clock_)),
       port_(traced_ ? static_cast<SerialDevice&>(*traced_) : device_),
-      hooks_(form_, command.prompter, command.options.read_password, ProgressStream(command.err)),
+      hooks_(form_, command.prompter, command.options.read_password, command.err,
+             ProgressStyleOf(command.err)),
       context_(port_, clock_, hooks_, enumerator_) {
   form_.Refresh();
   form_.StartWithoutTable();

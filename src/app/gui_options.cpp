@@ -9,6 +9,9 @@ std::optional<GuiOptions> ParseGuiOptions(const std::vector<std::string>& words,
     const std::string& word = words[i];
     if (word == "--demo") {
       options.demo = true;
+    } else if (word == "--demo-paced") {
+      options.demo = true;
+      options.paced = true;
     } else if (word == "--help" || word == "-h") {
       options.help = true;
     } else if (word == "--version") {

@@ -1,5 +1,6 @@
 #pragma once
-// The command line of the GUI: `ledsign [--port DEVICE]... [--demo] [--trace FILE] [FILE.tbl]`.
+// The command line of the GUI:
+// `ledsign [--port DEVICE]... [--demo | --demo-paced] [--trace FILE] [FILE.tbl]`.
 
 #include <optional>
 #include <string>
@@ -8,10 +9,11 @@
 namespace ledsign::gui {
 
 inline constexpr const char* kUsage =
-    "usage: ledsign [--port DEVICE]... [--demo] [--trace FILE] [FILE.tbl]\n"
+    "usage: ledsign [--port DEVICE]... [--demo | --demo-paced] [--trace FILE] [FILE.tbl]\n"
     "       ledsign --version | --help\n"
     "  --port DEVICE  search the module on DEVICE (repeatable) instead of every serial port\n"
     "  --demo         start a virtual module with a valid configuration and use only it\n"
+    "  --demo-paced   the same, answering no faster than a real module's 19200-baud line\n"
     "  --trace FILE   record every byte on the serial line in FILE (also LEDSIGN_TRACE=FILE)\n"
     "  FILE.tbl       open this table file once the window has started, as File > Open does\n"
     "  --version      print the program's version\n";
@@ -19,6 +21,7 @@ inline constexpr const char* kUsage =
 struct GuiOptions {
   std::vector<std::string> ports;
   bool demo = false;
+  bool paced = false;  // the demo module keeps a real line's pace (about 10 s for a Write)
   bool help = false;
   bool version = false;
   std::optional<std::string> file;   // the table file to open at start

@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<ledsign::sim::PtyModuleServer> demo;
     std::vector<std::string> ports = options->ports;
     if (options->demo) {
-      demo = std::make_unique<ledsign::sim::PtyModuleServer>(ledsign::sim::DemoSetup());
+      demo = std::make_unique<ledsign::sim::PtyModuleServer>(
+          ledsign::sim::DemoSetup(), ledsign::sim::ServeOptions{.pace = options->paced});
       demo->Start();
       ports = {demo->device_path()};
     }

@@ -7,6 +7,7 @@ bool SerialLink::SendRaw(std::span<const std::uint8_t> bytes) {
     return false;
   port_.WriteBlock(bytes.data(), bytes.size());
   hooks_.SetProgressPosition(hooks_.ProgressPosition() + static_cast<int>(bytes.size()));
+  Observe(bytes.size());
   return true;
 }
 
@@ -46,6 +47,7 @@ bool SerialLink::ReadExactly(std::span<std::uint8_t> buffer, int limit, WaitKind
   while (stored < buffer.size()) {
     if (port_.BytesWaiting() > 0) {
       buffer[stored++] = port_.ReadByte();
+      Observe(1);
       empty_polls = 0;
       continue;
     }
@@ -80,6 +82,7 @@ bool SerialLink::ReadReply(std::span<std::uint8_t> buffer, std::size_t& stored) 
     }
     if (port_.BytesWaiting() > 0) {
       const std::uint8_t byte = port_.ReadByte();
+      Observe(1);
       empty_polls = 0;
       if (byte == kEndByte) {
         if (stored >= kReplyMinimumBeforeEnd)

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "common/clock.h"
@@ -43,6 +44,10 @@ class SerialLink {
   // Set only while the module search waits for its probe's acknowledgement.
   bool probe_mode() const { return probe_mode_; }
   void set_probe_mode(bool value) { probe_mode_ = value; }
+  // Told how many bytes went over the line, either way, whenever some did.
+  void set_traffic_observer(std::function<void(std::size_t)> observer) {
+    traffic_observer_ = std::move(observer);
+  }
 
   // Writes the buffer and advances the progress bar by its length; false when the port is closed.
   bool SendRaw(std::span<const std::uint8_t> bytes);
@@ -61,6 +66,10 @@ class SerialLink {
   // empty poll. Returns false once the empty polls exceed `limit`.
   bool WaitForByte(int& empty_polls, int limit, WaitKind kind, int wait_ms);
   void GiveUp(bool show_message);
+  void Observe(std::size_t bytes) {
+    if (traffic_observer_)
+      traffic_observer_(bytes);
+  }
   // Reads exactly buffer.size() bytes, polling as the timed reads do.
   bool ReadExactly(std::span<std::uint8_t> buffer, int limit, WaitKind kind, int wait_ms,
                    bool message_on_timeout);
@@ -70,6 +79,7 @@ class SerialLink {
   LinkHooks& hooks_;
   bool link_error_ = false;
   bool probe_mode_ = false;
+  std::function<void(std::size_t)> traffic_observer_;
 };
 
 }  // namespace ledsign

@@ -44,6 +44,7 @@ void WriteBank(DeviceContext& context, int bank) {
   SerialLink& link = context.link();
   const std::uint32_t base = layout::BankAddress(bank);
 
+  context.overall().Enter(StageKind::kErase);
   hooks.SetStatus(context.waiting_mode() ? " Waiting ......" : " Erase ......");
   hooks.SetProgressMax(27);
   hooks.SetProgressPosition(0);
@@ -55,6 +56,7 @@ void WriteBank(DeviceContext& context, int bank) {
     return;
   }
 
+  context.overall().Enter(StageKind::kWrite);
   hooks.SetStatus(context.waiting_mode() ? " Waiting ......" : " Write ......");
   hooks.SetProgressMax(static_cast<int>(layout::kTransferBlockSize));
   hooks.SetProgressPosition(0);

@@ -17,6 +17,15 @@ OperationScope::~OperationScope() {
     context_->busy_ = false;
 }
 
+DeviceContext::DeviceContext(TCommPort& port, Clock& clock, DeviceHooks& hooks,
+                             PortEnumerator& enumerator)
+    : link_(port, clock, hooks),
+      hooks_(hooks),
+      enumerator_(enumerator),
+      overall_([&hooks](const OverallProgress& progress) { hooks.SetOverallProgress(progress); }) {
+  link_.set_traffic_observer([this](std::size_t bytes) { overall_.Moved(bytes); });
+}
+
 std::uint8_t DeviceContext::AdvanceSequence() {
   sequence_ = NextSequence(sequence_);
   return sequence_;

@@ -12,6 +12,7 @@
 #include "link/port_enumerator.h"
 #include "link/serial_link.h"
 #include "protocol/device_hooks.h"
+#include "protocol/overall_progress.h"
 
 namespace ledsign {
 
@@ -44,8 +45,7 @@ class OperationScope {
 
 class DeviceContext {
  public:
-  DeviceContext(TCommPort& port, Clock& clock, DeviceHooks& hooks, PortEnumerator& enumerator)
-      : link_(port, clock, hooks), hooks_(hooks), enumerator_(enumerator) {}
+  DeviceContext(TCommPort& port, Clock& clock, DeviceHooks& hooks, PortEnumerator& enumerator);
   DeviceContext(const DeviceContext&) = delete;
   DeviceContext& operator=(const DeviceContext&) = delete;
 
@@ -54,6 +54,8 @@ class DeviceContext {
   Clock& clock() { return link_.clock(); }
   DeviceHooks& hooks() { return hooks_; }
   PortEnumerator& enumerator() { return enumerator_; }
+  // The running operation's overall progress; fed with every byte on the line.
+  OverallProgressTracker& overall() { return overall_; }
 
   // Devices given by the user replace the enumerated list when not empty.
   void set_port_list(std::vector<std::string> paths) { port_list_ = std::move(paths); }
@@ -86,6 +88,7 @@ class DeviceContext {
   bool waiting_mode_ = false;
   std::vector<PortAttempt> last_search_;
   bool busy_ = false;
+  OverallProgressTracker overall_;
 };
 
 }  // namespace ledsign

@@ -7,6 +7,7 @@
 
 #include "common/message.h"
 #include "link/link_hooks.h"
+#include "protocol/overall_progress.h"
 
 namespace ledsign {
 
@@ -36,6 +37,9 @@ class DeviceHooks : public LinkHooks {
   // Where Write kept the module's configuration before erasing it ("Backup: PATH"), or why it
   // kept none; the window shows it in its status bar, the terminal on stderr.
   virtual void ReportBackup(const std::string& text) = 0;
+  // How far the operation has come as a whole (beside the progress bar, which restarts with every
+  // transfer): the window shows it in its status bar, the terminal on stderr.
+  virtual void SetOverallProgress(const OverallProgress& progress) = 0;
 };
 
 }  // namespace ledsign

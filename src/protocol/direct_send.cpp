@@ -3,6 +3,7 @@
 #include "protocol/frame.h"
 #include "protocol/module_search.h"
 #include "protocol/operation_support.h"
+#include "protocol/progress_plans.h"
 
 namespace ledsign {
 
@@ -17,7 +18,8 @@ int PageFrameLength(DeviceContext& context, const PageRequest& request) {
 }
 
 Outcome DirectSend(DeviceContext& context, const PageRequest& request) {
-  return RunDeviceOperation(context, [&] {
+  const auto frame_bytes = static_cast<std::size_t>(PageFrameLength(context, request));
+  return RunDeviceOperation(context, PageSendPlan(frame_bytes), [&] {
     DeviceHooks& hooks = context.hooks();
     if (!ConnectModule(context)) {
       TellModuleNotFound(context);
@@ -27,6 +29,7 @@ Outcome DirectSend(DeviceContext& context, const PageRequest& request) {
     // The module search's probe has moved the bar; the page's frame alone fills it.
     hooks.SetProgressPosition(0);
     hooks.SetProgressMax(PageFrameLength(context, request));
+    context.overall().Enter(StageKind::kSendPage);
     const PageResult result = SendPage(context, request);
     if (result != PageResult::kRejected)
       hooks.ShowMessage(

@@ -25,16 +25,27 @@ void ReportCommError(DeviceContext& context, const ECommError& error) {
   hooks.SetStatus(kStatusReady);
 }
 
-Outcome RunDeviceOperation(DeviceContext& context, const std::function<Outcome()>& body) {
+Outcome RunDeviceOperation(DeviceContext& context, ProgressPlan plan,
+                           const std::function<Outcome()>& body) {
   std::optional<OperationScope> scope = context.TryBeginOperation();
   if (!scope)
     return Outcome::kBusy;
+  OverallProgressTracker& overall = context.overall();
+  overall.Start(std::move(plan));
+  Outcome outcome = Outcome::kFailed;
   try {
-    return body();
+    outcome = body();
   } catch (const ECommError& error) {
     ReportCommError(context, error);
-    return Outcome::kFailed;
+  } catch (...) {
+    overall.Stop();
+    throw;
   }
+  if (outcome == Outcome::kSuccess)
+    overall.Finish();
+  else
+    overall.Stop();
+  return outcome;
 }
 
 std::string VerifyErrorText(std::uint8_t sequence) {

@@ -4,11 +4,14 @@
 #include <functional>
 
 #include "protocol/operations.h"
+#include "protocol/overall_progress.h"
 
 namespace ledsign {
 
-// Claims the device for `body`, and turns an escaping port error into its report.
-Outcome RunDeviceOperation(DeviceContext& context, const std::function<Outcome()>& body);
+// Claims the device for `body`, and turns an escaping port error into its report. The overall
+// progress follows `plan` and ends at 100 % only when the body succeeds.
+Outcome RunDeviceOperation(DeviceContext& context, ProgressPlan plan,
+                           const std::function<Outcome()>& body);
 
 // Closes the port; a failing close is not worth more than the outcome already reported.
 void ClosePort(DeviceContext& context);

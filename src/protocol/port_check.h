@@ -57,6 +57,7 @@ class SilentDeviceHooks : public DeviceHooks {
   void ShowBandwidthControls(bool) override {}
   bool RunFrequencyExitRule() override { return true; }
   void ReportBackup(const std::string&) override {}
+  void SetOverallProgress(const OverallProgress&) override {}
   void Refresh() override {}
   void SetNewFirmware(bool) override {}
   std::optional<Message> PackSelectedProfile() override { return std::nullopt; }

@@ -8,6 +8,7 @@
 #include "protocol/identification.h"
 #include "protocol/module_search.h"
 #include "protocol/operation_support.h"
+#include "protocol/progress_plans.h"
 
 namespace ledsign {
 namespace {
@@ -35,6 +36,7 @@ bool RepairBankZero(DeviceContext& context, const std::vector<std::uint8_t>& dat
       context.set_waiting_mode(false);
     }
   } restore{context, context.transfer_block()};
+  context.overall().EnterUnplanned(RepairStage());
   context.set_waiting_mode(true);
   TransferBlock& block = context.transfer_block();
   std::copy_n(data.begin(), block.size(), block.begin());
@@ -53,11 +55,13 @@ Outcome Read(DeviceContext& context, ConfigImage& image) {
     ReportModuleNotFound(context);
     return Outcome::kFailed;
   }
+  context.overall().Enter(StageKind::kIdentify);
   if (const std::optional<Message> failure = CheckVersion(context, image, VersionPurpose::kRead)) {
     hooks.ShowMessage(*failure);
     return Abandon(context);
   }
 
+  context.overall().Enter(StageKind::kRead);
   HeldConfiguration held = ReadHeldConfiguration(context);
   std::vector<std::uint8_t>& data = held.data;
   switch (held.source) {
@@ -106,7 +110,7 @@ Outcome Read(DeviceContext& context, ConfigImage& image) {
 }  // namespace
 
 Outcome ReadModule(DeviceContext& context, ConfigImage& image) {
-  return RunDeviceOperation(context, [&] { return Read(context, image); });
+  return RunDeviceOperation(context, ReadPlan(), [&] { return Read(context, image); });
 }
 
 }  // namespace ledsign

@@ -8,6 +8,7 @@
 #include "protocol/identification.h"
 #include "protocol/module_search.h"
 #include "protocol/operation_support.h"
+#include "protocol/progress_plans.h"
 
 namespace ledsign {
 namespace {
@@ -30,11 +31,13 @@ std::optional<Outcome> Begin(DeviceContext& context, bool check_frequency) {
   hooks.SetStatus(" Verify ......");
   hooks.SetProgressMax(27);
   hooks.SetProgressPosition(0);
+  context.overall().Enter(StageKind::kSearch);
   if (!ConnectModule(context)) {
     ReportModuleNotFound(context);
     hooks.EnableWrite1(true);
     return Outcome::kFailed;
   }
+  context.overall().Enter(StageKind::kIdentify);
   return std::nullopt;
 }
 
@@ -51,6 +54,7 @@ Outcome Refuse(DeviceContext& context) {
 // goes on, else how it ended. A module without a configuration Read would take gets no backup.
 std::optional<Outcome> BackUp(DeviceContext& context, const WriteOptions& options) {
   DeviceHooks& hooks = context.hooks();
+  context.overall().Enter(StageKind::kBackup);
   const HeldConfiguration held = ReadHeldConfiguration(context);
   if (held.source == HeldConfiguration::Source::kLinkError || context.link().link_error())
     return Refuse(context);  // the time-out has been reported; a Write would fail the same way
@@ -133,6 +137,7 @@ Outcome Write(DeviceContext& context, ConfigImage& image, const WriteOptions& op
       hooks.SetStatus(" Ready ......");
       return Outcome::kFailed;
     }
+    context.overall().Enter(StageKind::kReadBack);
     hooks.SetStatus(step == 0 ? " Read ......" : " Waiting ......");
     hooks.SetProgressMax(4094);
     hooks.SetProgressPosition(0);
@@ -173,6 +178,7 @@ Outcome Verify(DeviceContext& context, ConfigImage& image, const VerifyOptions& 
       return Outcome::kRejected;
     }
   }
+  context.overall().Enter(StageKind::kCompare);
   hooks.SetStatus(" Read ......");
   hooks.SetProgressMax(4094);
   hooks.SetProgressPosition(0);
@@ -208,6 +214,7 @@ Outcome Firmware(DeviceContext& context) {
     ReportModuleNotFound(context);
     return Outcome::kFailed;
   }
+  context.overall().Enter(StageKind::kIdentify);
   const std::string text = ReadModelBlock(context);
   hooks.ShowMessage(PlainMessage(text.empty() ? kReadErrorText : text));
   ClosePort(context);
@@ -218,15 +225,17 @@ Outcome Firmware(DeviceContext& context) {
 }  // namespace
 
 Outcome WriteModule(DeviceContext& context, ConfigImage& image, const WriteOptions& options) {
-  return RunDeviceOperation(context, [&] { return Write(context, image, options); });
+  return RunDeviceOperation(context, WritePlan(options.backup != nullptr),
+                            [&] { return Write(context, image, options); });
 }
 
 Outcome VerifyModule(DeviceContext& context, ConfigImage& image, const VerifyOptions& options) {
-  return RunDeviceOperation(context, [&] { return Verify(context, image, options); });
+  return RunDeviceOperation(context, VerifyPlan(options.as_written),
+                            [&] { return Verify(context, image, options); });
 }
 
 Outcome CheckFirmware(DeviceContext& context) {
-  return RunDeviceOperation(context, [&] { return Firmware(context); });
+  return RunDeviceOperation(context, FirmwarePlan(), [&] { return Firmware(context); });
 }
 
 }  // namespace ledsign

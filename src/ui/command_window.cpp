@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "signcmd/sign_ini.h"
+#include "ui/progress_panel.h"
 #include "ui/qt_text.h"
 #include "ui/slot_guard.h"
 #include "ui/typing_boxes.h"
@@ -119,6 +120,8 @@ TfrmCommand::TfrmCommand(Prompter& prompter, Clock& clock, FileDialogs& file_dia
     button->setAutoDefault(false);  // Enter in a box sends nothing
     buttons->addWidget(button);
   }
+  SendProgress = new OverallProgressPanel(QStringLiteral("SendProgress"), this);
+  buttons->addWidget(SendProgress, 1);
   buttons->addStretch();
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(grpCommand, 1);
@@ -129,6 +132,11 @@ TfrmCommand::TfrmCommand(Prompter& prompter, Clock& clock, FileDialogs& file_dia
   connect(Button3, &QPushButton::clicked, this, Guarded(prompter_, [this] { Button3Click(); }));
 
   Prepare();
+}
+
+void TfrmCommand::ShowSendProgress(const OverallProgress& progress) {
+  if (progress.operation == OperationKind::kSignSend)
+    SendProgress->Show(progress);
 }
 
 QWidget* TfrmCommand::MakeInput(const CommandInfo& command) {

@@ -12,6 +12,7 @@
 #include "common/clock.h"
 #include "common/file_dialogs.h"
 #include "common/prompter.h"
+#include "protocol/overall_progress.h"
 #include "signcmd/command_set.h"
 
 class QComboBox;
@@ -22,6 +23,7 @@ class QPushButton;
 namespace ledsign {
 
 class MessageMemo;
+class OverallProgressPanel;
 
 // Where "Send" hands the command set: the main window sends it through the module as one device
 // operation (SendCommandSet), tests through a fake SignLink. Nothing happens while another device
@@ -49,6 +51,10 @@ class TfrmCommand : public QDialog {
   void Button1Click();
   void Button3Click();
 
+  // The progress of a sign send ("Sending command 3 of 12 - 25 %"), so that it shows while this
+  // window covers the main window's status bar; other operations' progress is not this window's.
+  void ShowSendProgress(const OverallProgress& progress);
+
   const CommandSet& Commands() const { return set_; }
   bool Sending() const { return sending_; }
 
@@ -60,6 +66,7 @@ class TfrmCommand : public QDialog {
   QPushButton* Button2;
   QPushButton* Button1;
   QPushButton* Button3;
+  OverallProgressPanel* SendProgress;
 
  protected:
   bool event(QEvent* event) override;

@@ -120,6 +120,7 @@ TfrmAir::TfrmAir(Prompter& prompter, FileDialogs& file_dialogs, DeviceAccess dev
           : access_.backup_folder,
       access_.clock);
   AddFileComparisonEntries();
+  BuildOverallProgress();
   Connect();
   BuildExtraMenus();
   Mirror();

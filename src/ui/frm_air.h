@@ -20,6 +20,7 @@
 #include "link/comm_port.h"
 #include "link/port_enumerator.h"
 #include "protocol/device_context.h"
+#include "protocol/overall_progress.h"
 #include "ui/main_window_widgets.h"
 #include "ui/recent_files.h"
 
@@ -32,6 +33,7 @@ namespace ledsign {
 
 class BackupFolder;
 class OperationWorker;
+class OverallProgressPanel;
 class SystemMenuWindows;
 class WindowDeviceHooks;
 
@@ -106,8 +108,11 @@ class TfrmAir : public QMainWindow {
   // Where the last Write kept the module's configuration, or why it kept none.
   void ShowBackupNote(const std::string& text);
   const std::string& backup_folder() const;
+  // How far the running operation has come as a whole; passed on to the tool windows.
+  void ShowOverallProgress(const OverallProgress& progress);
 
  signals:
+  void OverallProgressChanged(const ledsign::OverallProgress& progress);
   // A device operation has ended and the form holds its result.
   void operationFinished();
 
@@ -151,6 +156,7 @@ class TfrmAir : public QMainWindow {
   bool OpenTable(const std::string& path);
   // The File menu's entries that work with other files than the one open.
   void AddFileComparisonEntries();
+  void BuildOverallProgress();
 
   Prompter& prompter_;
   FileDialogs& file_dialogs_;
@@ -165,6 +171,7 @@ class TfrmAir : public QMainWindow {
   QAction* compare_with_file_ = nullptr;
   QAction* open_backup_ = nullptr;
   QLabel* backup_note_ = nullptr;
+  OverallProgressPanel* overall_progress_ = nullptr;
   bool shown_once_ = false;
   bool in_form_call_ = false;
   bool syncing_focus_ = false;

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -11,6 +12,7 @@
 #include <variant>
 
 #include "sysmenu/pager_page.h"
+#include "ui/progress_panel.h"
 #include "ui/qt_text.h"
 #include "ui/slot_guard.h"
 
@@ -59,13 +61,22 @@ TfrmSpager::TfrmSpager(Prompter& prompter, PagerLink& link, QWidget* parent)
   mem1->setObjectName(QStringLiteral("mem1"));
   mem1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
+  SendProgress = new OverallProgressPanel(QStringLiteral("SendProgress"), this);
+  auto* send = new QHBoxLayout;
+  send->addWidget(Button6);
+  send->addWidget(SendProgress, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(grpStatus);
-  layout->addWidget(Button6, 0, Qt::AlignLeft);
+  layout->addLayout(send);
   layout->addWidget(mem1, 1);
 
   connect(cboForm, &QComboBox::activated, this, Guarded(prompter_, [this] { cboFormClick(); }));
   connect(Button6, &QPushButton::clicked, this, Guarded(prompter_, [this] { Button6Click(); }));
+}
+
+void TfrmSpager::ShowSendProgress(const OverallProgress& progress) {
+  if (progress.operation == OperationKind::kPageSend)
+    SendProgress->Show(progress);
 }
 
 void TfrmSpager::cboFormClick() {

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include "common/prompter.h"
+#include "protocol/overall_progress.h"
 #include "sysmenu/pager_link.h"
 
 class QComboBox;
@@ -15,6 +16,8 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace ledsign {
+
+class OverallProgressPanel;
 
 class TfrmSpager : public QDialog {
   Q_OBJECT
@@ -27,6 +30,9 @@ class TfrmSpager : public QDialog {
   // "Direct Send".
   void Button6Click();
 
+  // The progress of a page send, shown while this window covers the main window's status bar.
+  void ShowSendProgress(const OverallProgress& progress);
+
   bool Sending() const { return sending_; }
 
   QGroupBox* grpStatus;
@@ -37,6 +43,7 @@ class TfrmSpager : public QDialog {
   QComboBox* cboLang;
   QPushButton* Button6;
   QPlainTextEdit* mem1;
+  OverallProgressPanel* SendProgress;
 
  private:
   Prompter& prompter_;

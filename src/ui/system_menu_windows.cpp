@@ -34,19 +34,27 @@ TPasswordDlg1& SystemMenuWindows::PasswordDlg1() {
 }
 
 TfrmCommand& SystemMenuWindows::frmCommand() {
-  if (!frm_command_)
+  if (!frm_command_) {
     frm_command_ = new TfrmCommand(
         window_.prompter(), window_.device().clock(), window_.file_dialogs(),
         [this](const CommandSet& set, std::function<void()> done) {
           SendCommands(set, std::move(done));
         },
         window_.form().working_directory(), &window_);
+    // A tool window covers the main window's status bar while it sends: it shows its own
+    // progress.
+    QObject::connect(&window_, &TfrmAir::OverallProgressChanged, frm_command_.data(),
+                     &TfrmCommand::ShowSendProgress);
+  }
   return *frm_command_;
 }
 
 TfrmSpager& SystemMenuWindows::frmSpager() {
-  if (!frm_spager_)
+  if (!frm_spager_) {
     frm_spager_ = new TfrmSpager(window_.prompter(), pager_link_, &window_);
+    QObject::connect(&window_, &TfrmAir::OverallProgressChanged, frm_spager_.data(),
+                     &TfrmSpager::ShowSendProgress);
+  }
   return *frm_spager_;
 }
 

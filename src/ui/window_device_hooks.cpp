@@ -116,4 +116,9 @@ void WindowDeviceHooks::ReportBackup(const std::string& text) {
   worker_.Post([this, text] { window_.ShowBackupNote(text); });
 }
 
+// Sent only when its text or percent changes, so each report goes over in order.
+void WindowDeviceHooks::SetOverallProgress(const OverallProgress& progress) {
+  worker_.Post([this, progress] { window_.ShowOverallProgress(progress); });
+}
+
 }  // namespace ledsign

@@ -49,6 +49,7 @@ class WindowDeviceHooks : public DeviceHooks {
   void SetNewFirmware(bool is_new) override;
   std::optional<Message> PackSelectedProfile() override;
   void ReportBackup(const std::string& text) override;
+  void SetOverallProgress(const OverallProgress& progress) override;
 
  private:
   // Runs `rule` on the GUI thread with the operation's image in the form, and takes the form's

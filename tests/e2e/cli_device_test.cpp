@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <memory>
 #include <regex>
+#include <sstream>
+#include <string>
 
 #include "e2e/e2e_support.h"
 #include "image/image_layout.h"
@@ -27,6 +29,7 @@ using testing::ReadFileBytes;
 using testing::ReadFileText;
 using testing::RunCli;
 using testing::TempDir;
+using testing::WithoutProgress;
 
 std::vector<std::uint8_t> First(const TransferBlock& bank, std::size_t count) {
   return {bank.begin(), bank.begin() + static_cast<long>(count)};
@@ -96,6 +99,28 @@ TEST_F(CliAgainstModule, WriteReadVerifyAndCheckFirmware) {
   EXPECT_EQ(run.out, "Model : POCSAG  Version = 2.43\n");
 }
 
+// Not on a terminal (a log file here), the progress is one plain line per stage, never rewritten
+// in place, and the results on stdout are as they were.
+TEST_F(CliAgainstModule, ProgressOffATerminalIsOnePlainLinePerStage) {
+  Start(sim::DemoSetup());
+  MakeTable("a.tbl", 2000);
+  const CliRun run = Run({"--no-backup", "write", "a.tbl"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Transmit Success!\n");
+  EXPECT_EQ(run.err.find('\r'), std::string::npos);
+  std::vector<std::string> stages;
+  std::istringstream lines(run.err);
+  for (std::string line; std::getline(lines, line);)
+    stages.push_back(line.substr(0, line.find(" - ")));
+  EXPECT_EQ(stages, (std::vector<std::string>{
+                        "Preparing the configuration", "Searching for the module",
+                        "Identifying the module", "Erasing bank 1 of 2", "Writing bank 1 of 2",
+                        "Checking bank 1 of 2", "Erasing bank 2 of 2", "Writing bank 2 of 2",
+                        "Checking bank 2 of 2", "Write complete"}));
+  EXPECT_TRUE(run.err.ends_with("Write complete - 100 %\n")) << run.err;
+  EXPECT_EQ(WithoutProgress(run.err), "");
+}
+
 TEST_F(CliAgainstModule, ReadPasswordRightWrongOrNotGiven) {
   ConfigImage locked = Configuration(3000);
   locked.SetText(layout::kReadPassword, 10, "Secret");
@@ -126,7 +151,7 @@ TEST_F(CliAgainstModule, ReadPasswordRightWrongOrNotGiven) {
     run = Run(args);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "Read Password Error !\n");
+    EXPECT_EQ(WithoutProgress(run.err), "Read Password Error !\n");
     EXPECT_FALSE(std::filesystem::exists(dir.File("refused.tbl")));
   }
 }
@@ -140,12 +165,14 @@ TEST_F(CliAgainstModule, ReadWithNeitherBankValidAsksBeforeTakingTheData) {
   CliRun run = Run({"--no", "read", "no.tbl"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "Version: Data Can not be confirmed ! Are you sure to copy it ? No\n");
+  EXPECT_EQ(WithoutProgress(run.err),
+            "Version: Data Can not be confirmed ! Are you sure to copy it ? No\n");
   EXPECT_FALSE(std::filesystem::exists(dir.File("no.tbl")));
 
   run = Run({"--yes", "read", "yes.tbl"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, "Version: Data Can not be confirmed ! Are you sure to copy it ? Yes\n");
+  EXPECT_EQ(WithoutProgress(run.err),
+            "Version: Data Can not be confirmed ! Are you sure to copy it ? Yes\n");
   EXPECT_EQ(run.out, "Read Sucess!\n");
   EXPECT_EQ(ReadFileBytes(dir.File("yes.tbl")), First(damaged, 4096));
 }
@@ -159,7 +186,7 @@ TEST_F(CliAgainstModule, AFlexModuleIsRefusedWithNothingWritten) {
 
   const CliRun run = Run({"write", "a.tbl"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "The firmware is not POCSAG ! \n");
+  EXPECT_EQ(WithoutProgress(run.err), "The firmware is not POCSAG ! \n");
   EXPECT_EQ(server->Bank(0), before);
   EXPECT_EQ(server->Bank(1), before);
   EXPECT_TRUE(testing::PrintedStarting(*server, "erase").empty());
@@ -234,7 +261,8 @@ TEST_F(CliAgainstModule, AFrequencyTheRuleRefusesStopsWriteBeforeTheModuleSearch
     const CliRun run = Run({command, "mismatched.tbl"});
     EXPECT_EQ(run.status, 2) << command;
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "RXM: Frequency setting error( 1300000 < = Frequency < = 1800000 )\n")
+    EXPECT_EQ(WithoutProgress(run.err),
+              "RXM: Frequency setting error( 1300000 < = Frequency < = 1800000 )\n")
         << command;
   }
   int frames = -1;
@@ -255,13 +283,14 @@ TEST_F(CliAgainstModule, AFailedVerifyNamesTheFieldsThatDiffer) {
   const CliRun run = Run({"verify", "other.tbl"});
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(std::regex_match(
-      run.err, std::regex("Verify Error! Htag = [0-9]+\n"
-                          "  Range Of Freq\\.: \"130-180MHz\\(5K\\)\" in the file, "
-                          "\"400-499MHz\\(Auto\\)\" in the module\n"
-                          "  Freq\\.: \"1590000\" in the file, \"4620000\" in the module\n"
-                          "  Capcode #1: \"0003000\" in the file, \"0002000\" in the module\n"
-                          "  Read Password: \"\\*\\*\\*\\*\" in the file, \"\" in the module\n"
-                          "  CHANNEL: \"5KHz\" in the file, \"12\\.5KHz\" in the module\n")))
+      WithoutProgress(run.err),
+      std::regex("Verify Error! Htag = [0-9]+\n"
+                 "  Range Of Freq\\.: \"130-180MHz\\(5K\\)\" in the file, "
+                 "\"400-499MHz\\(Auto\\)\" in the module\n"
+                 "  Freq\\.: \"1590000\" in the file, \"4620000\" in the module\n"
+                 "  Capcode #1: \"0003000\" in the file, \"0002000\" in the module\n"
+                 "  Read Password: \"\\*\\*\\*\\*\" in the file, \"\" in the module\n"
+                 "  CHANNEL: \"5KHz\" in the file, \"12\\.5KHz\" in the module\n")))
       << run.out;
 }
 
@@ -286,7 +315,7 @@ TEST_F(CliAgainstModule, ARefusedFirstCommandEndsTheSendAfterTheMessage) {
   Start(setup);
   const CliRun run = Run({"sign", "--set", "TXLEDSHTM=3"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "Send Error!\n");
+  EXPECT_EQ(WithoutProgress(run.err), "Send Error!\n");
   // Two data frames: the refused reset, then the message, which is sent all the same.
   EXPECT_EQ(testing::PrintedStarting(*server, "fault refuse").size(), 1u);
   const std::vector<sim::PageRecord> pages = server->Pages();
@@ -301,8 +330,9 @@ TEST(CliWithoutModule, NoModuleFailsAndRejectedInputIsAUsageError) {
   CliRun run = RunCli(dir, {"--port", absent, "firmware"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err.rfind("The target board is not found !\n", 0), 0u) << run.err;
-  EXPECT_NE(run.err.find(absent + ": cannot be opened"), std::string::npos) << run.err;
+  EXPECT_EQ(WithoutProgress(run.err).rfind("The target board is not found !\n", 0), 0u) << run.err;
+  EXPECT_NE(WithoutProgress(run.err).find(absent + ": cannot be opened"), std::string::npos)
+      << run.err;
 
   struct Row {
     std::vector<std::string> args;
@@ -322,7 +352,7 @@ TEST(CliWithoutModule, NoModuleFailsAndRejectedInputIsAUsageError) {
     run = RunCli(dir, args);
     EXPECT_EQ(run.status, 2) << row.args[0] << " " << row.args.back();
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, row.printed);
+    EXPECT_EQ(WithoutProgress(run.err), row.printed);
   }
   EXPECT_EQ(RunCli(dir, {"page"}).status, 2);
   EXPECT_EQ(RunCli(dir, {"sign", "--ini"}).status, 2);
@@ -458,7 +488,7 @@ TEST_F(CliAgainstModule, WriteKeepsWhatTheModuleHeldByteForByte) {
 
   run = Run({"--no-backup", "write", "a.tbl"});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(WithoutProgress(run.err), "");
   EXPECT_EQ(BackupFiles(dir).size(), 2u);
 }
 

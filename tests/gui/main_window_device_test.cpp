@@ -6,7 +6,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QRegularExpression>
 #include <QtTest>
+#include <algorithm>
 
 #include "main_window_fixture.h"
 #include "sim/pty_module_server.h"
@@ -35,6 +38,41 @@ class MainWindowDeviceTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The status bar's overall indicator runs once from 0 to 100 % over the whole Write, never
+  // back, while the progress bar beside it restarts with every transfer.
+  void TheOverallProgressOnlyMovesForwardDuringAWrite() {
+    sim::PtyModuleServer module(sim::DemoSetup());
+    module.Start();
+    Fixture f({module.device_path()});
+    auto* bar = f.Find<QProgressBar>("OverallProgress");
+    auto* text = f.Find<QLabel>("OverallProgressText");
+    QVERIFY(bar != nullptr && text != nullptr);
+    f.Action("Read1")->trigger();
+    QTRY_COMPARE(text->text(), QString("Read complete - 100 %"));
+
+    std::vector<int> values;
+    QStringList texts;
+    const auto follow = connect(bar, &QProgressBar::valueChanged, [&](int value) {
+      values.push_back(value);
+      texts.push_back(text->text());
+    });
+    f.Action("Write1")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(text->text(), QString("Write complete - 100 %"), 30000);
+    disconnect(follow);
+    QCOMPARE(Texts(f.prompter.shown),
+             (std::vector<std::string>{"Read Sucess!", "Transmit Success!"}));
+    QVERIFY(values.size() >= 10);  // it moved along the way, not only at the end
+    QCOMPARE(values.front(), 0);
+    QCOMPARE(values.back(), 100);
+    QVERIFY2(std::is_sorted(values.begin(), values.end()), qPrintable(texts.join(" / ")));
+    QVERIFY2(!texts
+                  .filter(QRegularExpression("^Writing bank 1 of 2 - [0-9]+ %, about [0-9]+ s "
+                                             "left$"))
+                  .isEmpty(),
+             qPrintable(texts.join(" / ")));
+    module.Stop();
+  }
+
   void DemoModuleReadsWritesAndVerifies() {
     sim::PtyModuleServer module(sim::DemoSetup());
     module.Start();

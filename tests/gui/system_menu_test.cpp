@@ -5,10 +5,12 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 #include <algorithm>
 #include <fstream>
@@ -151,6 +153,38 @@ class SystemMenuTest : public QObject {
     QCOMPARE(first->parent(), f.window.get());
     QCOMPARE(&tools.frmSpager(), first);
     QCOMPARE(tools.CreatedCount(), 2);
+  }
+
+  // Each tool window covers the main window's status bar while it sends, so it shows the progress
+  // of its own send, and only of its own.
+  void ToolWindowsShowTheProgressOfTheirOwnSend() {
+    sim::PtyModuleServer module(sim::DemoSetup());
+    module.Start();
+    Fixture f({module.device_path()});
+    TfrmCommand& sign = f.window->tool_windows().frmCommand();
+    TfrmSpager& pager = f.window->tool_windows().frmSpager();
+    auto* sign_bar = sign.findChild<QProgressBar*>("SendProgress");
+    auto* sign_text = sign.findChild<QLabel*>("SendProgressText");
+    auto* pager_bar = pager.findChild<QProgressBar*>("SendProgress");
+    auto* pager_text = pager.findChild<QLabel*>("SendProgressText");
+    QVERIFY(sign_bar && sign_text && pager_bar && pager_text);
+    QStringList seen;
+    connect(sign_bar, &QProgressBar::valueChanged, [&] { seen.push_back(sign_text->text()); });
+
+    sign.Button2Click();
+    QTRY_COMPARE_WITH_TIMEOUT(sign_text->text(), QString("Send complete - 100 %"), 30000);
+    QCOMPARE(sign_bar->value(), 100);
+    QVERIFY2(!seen.filter(QRegularExpression("^Sending command 2 of [0-9]+ - [0-9]+ %")).isEmpty(),
+             qPrintable(seen.join(" / ")));
+    QVERIFY(pager.findChild<QWidget*>("SendProgressPanel")->isHidden());
+
+    pager.Button6Click();
+    QTRY_COMPARE_WITH_TIMEOUT(pager_text->text(), QString("Send complete - 100 %"), 30000);
+    QVERIFY(!pager.findChild<QWidget*>("SendProgressPanel")->isHidden());
+    QCOMPARE(sign_text->text(), QString("Send complete - 100 %"));
+    QCOMPARE(f.prompter.shown,
+             (std::vector<Message>{PlainMessage("Send Success!"), PlainMessage("Send Success!")}));
+    module.Stop();
   }
 
   void SignCommandsSurviveBetweenOpeningsAndGoThroughIniFiles() {

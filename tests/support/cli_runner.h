@@ -15,6 +15,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,19 @@ inline CliRun RunProgram(const char* program, const TempDir& dir,
     run.out = ReadFileText(out_path);
   run.err = ReadFileText(err_path);
   return run;
+}
+
+// The error stream without the device commands' progress lines ("Writing bank 1 of 2 - 45 %",
+// "Write complete - 100 %", "Reading the configuration - stopped at 99 %"): the messages alone.
+inline std::string WithoutProgress(const std::string& err) {
+  static const std::regex progress(".+ - ([0-9]+ %(, about [0-9]+ s left)?|stopped at [0-9]+ %)");
+  std::istringstream lines(err);
+  std::string kept;
+  for (std::string line; std::getline(lines, line);) {
+    if (!std::regex_match(line, progress))
+      kept += line + "\n";
+  }
+  return kept;
 }
 
 inline CliRun RunCli(const TempDir& dir, const std::vector<std::string>& args,

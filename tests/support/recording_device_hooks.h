@@ -23,6 +23,7 @@ class RecordingDeviceHooks : public DeviceHooks {
   std::deque<std::optional<std::string>> inputs;  // cancelled when the script runs out
   std::vector<bool> write1;
   std::vector<std::string> backup_reports;
+  std::vector<OverallProgress> overall;  // every change of the overall progress, in order
   std::vector<bool> bandwidth_visible;
   std::vector<bool> new_firmware;
   int frequency_exits = 0;
@@ -97,6 +98,7 @@ class RecordingDeviceHooks : public DeviceHooks {
     return pack_failure;
   }
   void ReportBackup(const std::string& text) override { backup_reports.push_back(text); }
+  void SetOverallProgress(const OverallProgress& progress) override { overall.push_back(progress); }
 };
 
 }  // namespace ledsign::testing

@@ -145,5 +145,43 @@ TEST_F(DeviceSignSendTest, NoModuleShowsTheMessageClosesThePortAndLeavesTheStatu
   EXPECT_FALSE(port.IsOpen());
 }
 
+// The send's overall progress counts the commands, so that the window can say how far a send of
+// several seconds has come.
+TEST_F(DeviceSignSendTest, EachCommandIsAStageOfTheWholeSend) {
+  context.set_port_list({kModulePort});
+  CommandSet set;
+  set.SetDateTime(LocalDateTime{2026, 12, 7, 1, 22, 5});
+  const std::size_t count = CommandsToSend(set).size();
+  ASSERT_GE(count, 3u);
+  EXPECT_EQ(SendCommandSet(set, context), SendOutcome::Success);
+  std::vector<std::string> stages;
+  for (const OverallProgress& p : hooks.overall) {
+    if (stages.empty() || stages.back() != p.Text().substr(0, p.Text().find(" - ")))
+      stages.push_back(p.Text().substr(0, p.Text().find(" - ")));
+  }
+  std::vector<std::string> expected = {"Searching for the module"};
+  for (std::size_t n = 1; n <= count; ++n)
+    expected.push_back("Sending command " + std::to_string(n) + " of " + std::to_string(count));
+  expected.push_back("Send complete");
+  EXPECT_EQ(stages, expected);
+  EXPECT_EQ(hooks.overall.back().percent, 100);
+}
+
+TEST_F(DeviceSignSendTest, ARefusedCommandStopsTheProgressWhereItWas) {
+  context.set_port_list({kModulePort});
+  int pages = 0;
+  module.react = [&](const testing::ScriptedModule::Command& c) {
+    return c.command == kCmdData && ++pages == 2 ? testing::ScriptedModule::Reaction::kRefuse
+                                                 : testing::ScriptedModule::Reaction::kAnswer;
+  };
+  EXPECT_EQ(SendCommandSet(CommandSet(), context), SendOutcome::Error);
+  ASSERT_GE(hooks.overall.size(), 2u);
+  const OverallProgress& last = hooks.overall.back();
+  EXPECT_EQ(last.state, OverallProgress::State::kStopped);
+  EXPECT_EQ(last.stage, "Sending command 2 of 2");
+  EXPECT_EQ(last.percent, hooks.overall[hooks.overall.size() - 2].percent);
+  EXPECT_LT(last.percent, 100);
+}
+
 }  // namespace
 }  // namespace ledsign
