@@ -17,7 +17,7 @@ std::FILE* ProgressStream(std::FILE* err) {
 
 DeviceSession::DeviceSession(CommandContext& command)
     : form_(command.prompter, command.working_directory),
-      backup_(DefaultBackupFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")), clock_),
+      backup_(SystemBackupFolder(), clock_),
       traced_(TracedDevice(device_, command.trace, clock_)),
       port_(traced_ ? static_cast<SerialDevice&>(*traced_) : device_),
       hooks_(form_, command.prompter, command.options.read_password, ProgressStream(command.err)),

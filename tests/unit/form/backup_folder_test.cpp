@@ -76,7 +76,21 @@ TEST_F(BackupFolderTest, AFolderThatCannotBeMadeGivesTheReason) {
 
   BackupFolder nowhere("", clock);
   EXPECT_FALSE(nowhere.Save(Configuration(1), reason));
-  EXPECT_NE(reason.find("HOME"), std::string::npos);
+  EXPECT_EQ(reason.rfind("no folder for backups: ", 0), 0u) << reason;
+}
+
+TEST_F(BackupFolderTest, SavesIntoAFolderWithANonAsciiName) {
+  // "Bücher/Прошивки", UTF-8 as every name in the program.
+  const std::string name = dir.File(
+      "B\xC3\xBC"
+      "cher/\xD0\x9F\xD1\x80\xD0\xBE\xD1\x88\xD0\xB8\xD0\xB2\xD0\xBA\xD0\xB8");
+  BackupFolder folder(name, clock);
+  std::string reason;
+  const auto saved = folder.Save(Configuration(7), reason);
+  ASSERT_TRUE(saved) << reason;
+  EXPECT_EQ(saved->rfind(name, 0), 0u) << *saved;
+  const std::u8string utf8(saved->begin(), saved->end());
+  EXPECT_TRUE(fs::is_regular_file(fs::path(utf8))) << *saved;
 }
 
 TEST(DefaultBackupFolder, FollowsTheDataHomeOfTheDesktop) {
@@ -86,6 +100,18 @@ TEST(DefaultBackupFolder, FollowsTheDataHomeOfTheDesktop) {
   EXPECT_EQ(DefaultBackupFolder("data", "/home/tech"), "/home/tech/.local/share/ledsign/backups");
   EXPECT_EQ(DefaultBackupFolder("", "/home/tech"), "/home/tech/.local/share/ledsign/backups");
   EXPECT_EQ(DefaultBackupFolder(nullptr, nullptr), "");
+}
+
+TEST(WindowsBackupFolder, LivesInTheLocalApplicationData) {
+  EXPECT_EQ(WindowsBackupFolder("C:\\Users\\tech\\AppData\\Local"),
+            "C:\\Users\\tech\\AppData\\Local\\ledsign\\backups");
+  EXPECT_EQ(WindowsBackupFolder("D:\\Data\\"), "D:\\Data\\ledsign\\backups");
+  EXPECT_EQ(WindowsBackupFolder("\\\\server\\home"), "\\\\server\\home\\ledsign\\backups");
+  // Missing, empty or relative: no folder rather than one beside the working directory.
+  EXPECT_EQ(WindowsBackupFolder(nullptr), "");
+  EXPECT_EQ(WindowsBackupFolder(""), "");
+  EXPECT_EQ(WindowsBackupFolder("AppData\\Local"), "");
+  EXPECT_EQ(WindowsBackupFolder("C:"), "");
 }
 
 }  // namespace
