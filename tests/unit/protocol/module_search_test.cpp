@@ -57,6 +57,16 @@ TEST_F(ModuleSearch, NotFoundNamesEachPortAndWhyItFailed) {
   EXPECT_FALSE(port.IsOpen());
 }
 
+TEST_F(ModuleSearch, NotFoundNamesTheEnumeratedPortsWithTheirReadableNames) {
+  enumerator.ports = {PortInfo{"COM9", "Communications Port"}, PortInfo{kSilentPort, ""}};
+  device.open_errors["COM9"] = EBUSY;
+  EXPECT_FALSE(ConnectModule(context));
+  const std::string detail = NotFoundDetail(context.last_search());
+  EXPECT_NE(detail.find("\nCOM9 (Communications Port): busy"), std::string::npos) << detail;
+  EXPECT_NE(detail.find("\n" + std::string(kSilentPort) + ": no answer"), std::string::npos)
+      << detail;
+}
+
 TEST_F(ModuleSearch, NoPortAtAllSaysSo) {
   enumerator.ports.clear();
   EXPECT_FALSE(ConnectModule(context));
