@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/errno_text.h"
 #include "common/text.h"
 
 namespace ledsign {
@@ -39,9 +40,7 @@ const char* CommErrorMeaning(CommErrorCode code) {
 std::string OsErrorText(int os_error) {
   if (os_error == 0)
     return {};
-  char buffer[256] = {};
-  // The GNU strerror_r returns the text, which may or may not live in the buffer.
-  return ::strerror_r(os_error, buffer, sizeof buffer);
+  return ErrnoText(os_error);
 }
 
 namespace {
