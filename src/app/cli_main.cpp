@@ -1,7 +1,5 @@
 // ledsign-cli: the main window's behaviour and the device operations from the command line.
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +12,7 @@
 #include "app/command.h"
 #include "app/terminal_prompter.h"
 #include "common/build_info.h"
+#include "common/file_path.h"
 #include "link/file_trace_sink.h"
 
 namespace {
@@ -48,13 +47,6 @@ int WithOutputChecked(int exit_status) {
   std::fprintf(stderr, "ledsign-cli: the output could not be written: %s\n",
                error != 0 ? std::strerror(error) : "write error");
   return exit_status == ledsign::cli::kExitOk ? ledsign::cli::kExitFailed : exit_status;
-}
-
-std::string CurrentDirectory() {
-  std::vector<char> buffer(4096);
-  if (::getcwd(buffer.data(), buffer.size()) == nullptr)
-    return ".";
-  return buffer.data();
 }
 
 }  // namespace
@@ -100,7 +92,8 @@ int main(int argc, char** argv) {
     if (line->command != command.name)
       continue;
     TerminalPrompter prompter(stdout, stderr, stdin, line->options.answer);
-    CommandContext context{line->options, line->args, prompter, stdout, stderr, CurrentDirectory()};
+    CommandContext context{line->options, line->args, prompter,
+                           stdout,        stderr,     ledsign::CurrentFolder()};
     context.trace = trace.get();
     int status = kExitFailed;
     try {

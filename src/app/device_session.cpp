@@ -1,16 +1,15 @@
 #include "app/device_session.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 
+#include "common/terminal.h"
 #include "protocol/frame_trace.h"
 
 namespace ledsign::cli {
 namespace {
 
 std::FILE* ProgressStream(std::FILE* err) {
-  return ::isatty(::fileno(err)) != 0 ? err : nullptr;
+  return IsTerminal(err) ? err : nullptr;
 }
 
 }  // namespace
@@ -18,10 +17,12 @@ std::FILE* ProgressStream(std::FILE* err) {
 DeviceSession::DeviceSession(CommandContext& command)
     : form_(command.prompter, command.working_directory),
       backup_(SystemBackupFolder(), clock_),
-      traced_(TracedDevice(device_, command.trace, clock_)),
-      port_(traced_ ? static_cast<SerialDevice&>(*traced_) : device_),
+      device_(MakeSystemSerialDevice()),
+      traced_(TracedDevice(*device_, command.trace, clock_)),
+      port_(traced_ ? static_cast<SerialDevice&>(*traced_) : *device_),
+      enumerator_(MakeSystemPortEnumerator()),
       hooks_(form_, command.prompter, command.options.read_password, ProgressStream(command.err)),
-      context_(port_, clock_, hooks_, enumerator_) {
+      context_(port_, clock_, hooks_, *enumerator_) {
   form_.Refresh();
   form_.StartWithoutTable();
   context_.set_port_list(command.options.ports);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "common/file_path.h"
 #include "common/regular_file.h"
 #include "common/text.h"
 #include "rules/band.h"
@@ -25,20 +26,9 @@ constexpr const char* kNoFolder = "no folder for backups: LOCALAPPDATA is not se
 constexpr const char* kNoFolder = "no folder for backups: neither XDG_DATA_HOME nor HOME is set";
 #endif
 
-// Folder and file names are UTF-8 throughout; a path made from a plain string would take the
-// Windows code page instead.
-fs::path Utf8Path(const std::string& text) {
-  return fs::path(std::u8string(text.begin(), text.end()));
-}
-
-std::string Utf8Text(const fs::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
-
 #ifdef _WIN32
 std::string Utf8FromWide(const wchar_t* text) {
-  return Utf8Text(fs::path(text));
+  return Utf8FromPath(fs::path(text));
 }
 #endif
 
@@ -79,7 +69,7 @@ std::optional<std::string> BackupFolder::Save(const ConfigImage& image, std::str
     return std::nullopt;
   }
   std::error_code error;
-  const fs::path folder = Utf8Path(folder_);
+  const fs::path folder = PathFromUtf8(folder_);
   if (fs::create_directories(folder, error))
     fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
   if (error) {
@@ -90,7 +80,7 @@ std::optional<std::string> BackupFolder::Save(const ConfigImage& image, std::str
   const ImageBytes& bytes = image.Dump();
   const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   for (int number = 1; number <= kMaxNumber; ++number) {
-    const std::string path = Utf8Text(folder / Numbered(name, number));
+    const std::string path = Utf8FromPath(folder / Numbered(name, number));
     const int failure = CreateNewFile(path, content);
     if (failure == 0)
       return path;
@@ -99,7 +89,7 @@ std::optional<std::string> BackupFolder::Save(const ConfigImage& image, std::str
       return std::nullopt;
     }
   }
-  reason = Utf8Text(folder / name) + ": " + FileErrorText(EEXIST);
+  reason = Utf8FromPath(folder / name) + ": " + FileErrorText(EEXIST);
   return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/errno_text.h"
 #include "common/text.h"
 
 namespace ledsign {
@@ -76,13 +77,8 @@ std::string OsErrorText(int os_error) {
 #ifdef _WIN32
   if (const char* text = LinuxErrorText(os_error))
     return text;
-  char buffer[256] = {};
-  return ::strerror_s(buffer, sizeof buffer, os_error) == 0 ? buffer : "Unknown error";
-#else
-  char buffer[256] = {};
-  // The GNU strerror_r returns the text, which may or may not live in the buffer.
-  return ::strerror_r(os_error, buffer, sizeof buffer);
 #endif
+  return ErrnoText(os_error);
 }
 
 namespace {

@@ -53,10 +53,9 @@ PortTrouble BusyTrouble(const std::string& path, const PortFacts& facts) {
   return trouble;
 }
 
-#ifdef _WIN32
-// Windows lets one program at a time open a COM port and answers any other with "access denied",
-// which the device reports as EBUSY; device permissions rarely stand in the way there.
-std::optional<PortTrouble> WindowsTrouble(int os_error) {
+}  // namespace
+
+std::optional<PortTrouble> WindowsOpenTrouble(int os_error) {
   switch (os_error) {
     case EACCES:
     case EPERM:
@@ -74,14 +73,11 @@ std::optional<PortTrouble> WindowsTrouble(int os_error) {
       return std::nullopt;
   }
 }
-#endif
-
-}  // namespace
 
 PortTrouble OpenTrouble(CommErrorCode code, int os_error, const std::string& device_path,
                         const PortFacts& facts) {
 #ifdef _WIN32
-  if (std::optional<PortTrouble> trouble = WindowsTrouble(os_error))
+  if (std::optional<PortTrouble> trouble = WindowsOpenTrouble(os_error))
     return *trouble;
 #endif
   switch (os_error) {

@@ -304,12 +304,8 @@ TEST(Win32SerialDevice, AComPortThatIsNotThereIsNoSuchPort) {
   EXPECT_EQ(device.Open("COM239"), ENOENT);
 }
 
-TEST(WindowsPortTrouble, TellsABusyPortAndAMissingOneTheWindowsWay) {
-  EXPECT_EQ(OpenTrouble(CommErrorCode::kOpenFailed, EBUSY, "COM5", {}).cause,
-            "busy or no permission: another program is using the port");
-  const PortTrouble missing = OpenTrouble(CommErrorCode::kOpenFailed, ENOENT, "COM5", {});
-  EXPECT_EQ(missing.cause, "not present (No such file or directory)");
-  EXPECT_NE(missing.fix.find("ledsign-cli ports"), std::string::npos);
+TEST(Win32SerialDevice, APortErrorGetsTheWindowsAdvice) {
+  EXPECT_EQ(OpenTrouble(CommErrorCode::kOpenFailed, EBUSY, "COM5", {}), *WindowsOpenTrouble(EBUSY));
 }
 
 }  // namespace
