@@ -17,6 +17,17 @@
 
 namespace {
 
+#ifdef _WIN32
+constexpr const char* kBackupHelp =
+    "  write first saves what the module holds in %LOCALAPPDATA%\\ledsign\\backups\n"
+    "  and prints \"Backup: PATH\"; --no-backup skips that. DEVICE is a COM port (COM5).\n";
+#else
+constexpr const char* kBackupHelp =
+    "  write first saves what the module holds in $XDG_DATA_HOME/ledsign/backups\n"
+    "  (~/.local/share/ledsign/backups) and prints \"Backup: PATH\"; --no-backup\n"
+    "  skips that.\n";
+#endif
+
 void PrintUsage(std::FILE* to) {
   std::fprintf(to,
                "usage: ledsign-cli [--port DEVICE]... [--yes|--no] [--no-backup]\n"
@@ -27,10 +38,9 @@ void PrintUsage(std::FILE* to) {
                "  the first line of --read-password-file, or LEDSIGN_READ_PASSWORD in the\n"
                "  environment; else it is asked on a terminal. A password given on the command\n"
                "  line is visible to the other users of the machine.\n"
-               "  write first saves what the module holds in $XDG_DATA_HOME/ledsign/backups\n"
-               "  (~/.local/share/ledsign/backups) and prints \"Backup: PATH\"; --no-backup\n"
-               "  skips that.\n"
-               "  --trace FILE (or LEDSIGN_TRACE=FILE) records every byte on the serial line.\n");
+               "%s"
+               "  --trace FILE (or LEDSIGN_TRACE=FILE) records every byte on the serial line.\n",
+               kBackupHelp);
   for (const auto& command : ledsign::cli::Commands()) {
     std::fprintf(to, "  %s %s\n      %s\n", command.name, command.usage, command.summary);
   }
