@@ -13,6 +13,7 @@
 #include "app/terminal_prompter.h"
 #include "common/build_info.h"
 #include "common/file_path.h"
+#include "common/program_arguments.h"
 #include "link/file_trace_sink.h"
 
 namespace {
@@ -63,7 +64,7 @@ int WithOutputChecked(int exit_status) {
 
 int main(int argc, char** argv) {
   using namespace ledsign::cli;
-  const std::vector<std::string> words(argv + 1, argv + argc);
+  const std::vector<std::string> words = ledsign::ProgramArguments(argc, argv);
   if (words.size() == 1 && (words[0] == "--help" || words[0] == "help")) {
     PrintUsage(stdout);
     return WithOutputChecked(kExitOk);

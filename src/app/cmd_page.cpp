@@ -9,7 +9,7 @@
 #include "app/command.h"
 #include "app/device_session.h"
 #include "protocol/direct_send.h"
-#include "ui/pager_page.h"
+#include "sysmenu/pager_page.h"
 
 namespace ledsign::cli {
 namespace {

@@ -12,6 +12,9 @@ namespace ledsign {
 std::filesystem::path PathFromUtf8(const std::string& utf8);
 std::string Utf8FromPath(const std::filesystem::path& path);
 
+// `name` in `folder`, joined with the system's separator ("/", or "\\" on Windows).
+std::string PathInFolder(const std::string& folder, const std::string& name);
+
 // Whether something (a file, a folder, a device) is at `path`, a symbolic link followed.
 bool FileExists(const std::string& path);
 

@@ -11,4 +11,8 @@ std::string Utf8FromPath(const std::filesystem::path& path) {
   return path.string();
 }
 
+std::string PathInFolder(const std::string& folder, const std::string& name) {
+  return folder + "/" + name;
+}
+
 }  // namespace ledsign

@@ -11,4 +11,8 @@ std::string Utf8FromPath(const std::filesystem::path& path) {
   return windows::Utf8FromUtf16(path.native());
 }
 
+std::string PathInFolder(const std::string& folder, const std::string& name) {
+  return folder + "\\" + name;
+}
+
 }  // namespace ledsign

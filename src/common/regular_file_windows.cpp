@@ -63,6 +63,12 @@ int RegularFileSize(int fd, std::uint64_t& size) {
   return 0;
 }
 
+bool IsReadOnly(int fd) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  return ::GetFileInformationByHandle(HandleOf(fd), &info) &&
+         (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
 // A folder can only be opened with backup semantics; it is then told apart as not regular.
 int OpenForReading(const std::string& path, UniqueFd& file) {
   return OpenThroughHandle(path, GENERIC_READ, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, file);
@@ -186,6 +192,10 @@ int ReplaceFile(const std::string& path, std::string_view head, OldTail tail) {
   std::uint64_t old_size = 0;
   if (const int error = RegularFileSize(old_file.get(), old_size))
     return error;
+  // A file marked read-only is kept from being written over, as Windows keeps it from being
+  // replaced by a rename (not every implementation of MoveFileExW checks that).
+  if (IsReadOnly(old_file.get()))
+    return EACCES;
 
   const fs::path temporary_path =
       target_path.parent_path() / (L"." + target_path.filename().native() + L".XXXXXX");

@@ -31,26 +31,6 @@ std::string_view Trim(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-std::optional<std::uint32_t> ParseHex(std::string_view text) {
-  if (text.empty() || text.size() > 8)
-    return std::nullopt;
-  std::uint32_t value = 0;
-  for (const char ch : text) {
-    int digit;
-    if (ch >= '0' && ch <= '9') {
-      digit = ch - '0';
-    } else if (ch >= 'a' && ch <= 'f') {
-      digit = ch - 'a' + 10;
-    } else if (ch >= 'A' && ch <= 'F') {
-      digit = ch - 'A' + 10;
-    } else {
-      return std::nullopt;
-    }
-    value = value * 16 + static_cast<std::uint32_t>(digit);
-  }
-  return value;
-}
-
 std::string NotAnIntegerText(std::string_view text) {
   return "'" + std::string(text) + "' is not a valid integer value";
 }

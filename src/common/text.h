@@ -21,9 +21,6 @@ std::string Format(const char* fmt, ...) __attribute__((format(LEDSIGN_PRINTF_FO
 // Removes leading and trailing blanks (spaces, tabs and line ends).
 std::string_view Trim(std::string_view text);
 
-// Reads a hexadecimal number of 1 to 8 digits (no prefix, no sign); nullopt otherwise.
-std::optional<std::uint32_t> ParseHex(std::string_view text);
-
 // The message of a number that cannot be converted, as the tool reports it everywhere.
 std::string NotAnIntegerText(std::string_view text);
 

@@ -38,6 +38,9 @@ struct Control {
   std::string shortcut;   // menu items
   std::string hint;       // tooltip
   bool password = false;  // shown as "*"
+  // The box's rule refused the text it was last given; cleared once the rule accepts one or the
+  // window shows a new image.
+  bool refused = false;
   // Edit boxes: where typing goes in. The selection of `selected` characters starts at `cursor`;
   // a cursor of -1 stands after the last character.
   int cursor = -1;

@@ -300,6 +300,7 @@ void MainForm::RunClick(const std::string& name) {
 }
 
 void MainForm::Apply(const RuleResult& result, const std::string& name) {
+  Mutable(name).refused = result.rejected();
   if (result.message)
     prompter_.Show(*result.message);
   switch (result.redisplay) {

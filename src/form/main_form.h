@@ -34,6 +34,12 @@ class MainForm {
   // "Serial Output ON" and "Serial O/P Tarvex LED" (running their rules), records the working
   // directory and applies the image's start-up stamping.
   MainForm(Prompter& prompter, std::string working_directory);
+  // The event table's handlers hold `this`: a copy or a moved-to form would run them on the
+  // form it came from.
+  MainForm(const MainForm&) = delete;
+  MainForm& operator=(const MainForm&) = delete;
+  MainForm(MainForm&&) = delete;
+  MainForm& operator=(MainForm&&) = delete;
 
   // The window is first shown: refresh, then `default.tbl` from the working directory, or band
   // preset 4 when there is none.

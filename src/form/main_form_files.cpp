@@ -16,7 +16,7 @@ bool MainForm::Exists(const std::string& path) const {
 
 void MainForm::FormShow() {
   Refresh();
-  const std::string default_table = working_directory_ + "/" + kDefaultTableFile;
+  const std::string default_table = PathInFolder(working_directory_, kDefaultTableFile);
   current_file_ = default_table;
   if (Exists(default_table) && Open())
     return;

@@ -52,6 +52,9 @@ void MainForm::Edit1KeyUp(int c) {
 }
 
 void MainForm::edtAddrExit() {
+  // A refused capcode was put back at once: the box left shows a stored, accepted one.
+  if (capcode_entered_ >= 0)
+    Mutable(Format("Edit%d", capcode_entered_ + 1)).refused = false;
   capcode_entered_ = -1;
   ShowCapcodeGroup();
 }

@@ -19,6 +19,9 @@ int ItemOrNone(const Control& c, int index) {
 }  // namespace
 
 void MainForm::Refresh() {
+  // Every box shows the new image's value: none holds a refused text any more.
+  for (Control& c : controls_)
+    c.refused = false;
   Control& dft = Mutable("cboDft");
   dft.index = ItemOrNone(dft, image_.band_preset());
   if (const auto k = BandMultiplier(image_.band_preset(), frequency_.new_firmware))

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/text.h"
+#include "form/input_help.h"
 #include "rules/band.h"
 
 namespace ledsign {
@@ -211,7 +212,9 @@ std::vector<Control> DesignedMainWindowControls() {
   b.Edit("edtNull", "", "", 0);
   b.Add("StatusBar1", ControlKind::StatusBar, "", "");
   b.Add("PB1", ControlKind::Label, "StatusBar1", "");
-  return b.Take();
+  std::vector<Control> controls = b.Take();
+  AddInputHints(controls);
+  return controls;
 }
 
 }  // namespace ledsign

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/integer_text.h"
 #include "common/text.h"
 
 namespace ledsign {

@@ -10,15 +10,12 @@
 #include <string_view>
 #include <system_error>
 
+#include "common/integer_text.h"
+
 namespace ledsign {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool AllDigits(std::string_view text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 bool SessionHasGroup(gid_t gid) {
   if (::getegid() == gid)
@@ -78,7 +75,8 @@ std::vector<PortHolder> SystemPortFacts::HoldersOf(const fs::path& device) const
   std::error_code error;
   for (fs::directory_iterator it(proc_, error), end; !error && it != end; it.increment(error)) {
     const std::string pid = it->path().filename().string();
-    if (!AllDigits(pid) || pid == own)
+    const auto pid_number = ParseIntegerText(pid, kProcessId);
+    if (!pid_number || pid == own)
       continue;
     std::error_code fd_error;
     for (fs::directory_iterator fd(it->path() / "fd", fd_error), fd_end; !fd_error && fd != fd_end;
@@ -89,7 +87,7 @@ std::vector<PortHolder> SystemPortFacts::HoldersOf(const fs::path& device) const
       std::ifstream comm(it->path() / "comm");
       std::string name;
       std::getline(comm, name);
-      holders.push_back(PortHolder{std::stoi(pid), name});
+      holders.push_back(PortHolder{static_cast<int>(*pid_number), name});
       break;
     }
   }

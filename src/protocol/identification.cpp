@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/integer_text.h"
 #include "common/text.h"
 #include "protocol/commands.h"
 #include "protocol/frame.h"
@@ -23,23 +24,12 @@ std::string ReadBlock(DeviceContext& context, std::uint32_t address) {
   return IdentificationText(block);
 }
 
-// A whole number with optional leading blanks and sign, nothing after it.
-std::optional<int> ParseInteger(const std::string& text) {
-  std::size_t n = 0;
-  while (n < text.size() && text[n] == ' ')
-    ++n;
-  bool negative = false;
-  if (n < text.size() && (text[n] == '-' || text[n] == '+'))
-    negative = text[n++] == '-';
-  if (n == text.size())
-    return std::nullopt;
-  int value = 0;
-  for (; n < text.size(); ++n) {
-    if (text[n] < '0' || text[n] > '9' || value > 100000)
-      return std::nullopt;
-    value = value * 10 + (text[n] - '0');
-  }
-  return negative ? -value : value;
+// A version's digits: spaces and a sign may come before them, nothing after them.
+std::optional<int> ParseVersionNumber(const std::string& text) {
+  static constexpr IntegerSyntax kVersionNumber{
+      .sign = true, .skipped_before = " ", .zeros_in_width = false};
+  const auto value = ParseIntegerText(text, kVersionNumber);
+  return value ? std::optional<int>(static_cast<int>(*value)) : std::nullopt;
 }
 
 std::string Slice(const std::string& text, std::size_t start, std::size_t count) {
@@ -73,11 +63,11 @@ std::variant<int, std::string> FirmwareValue(const std::string& text) {
   // Two characters before the dot (from the start when it is nearer) and one after it.
   const std::size_t major_start = dot == std::string::npos || dot < 2 ? 0 : dot - 2;
   const std::string major_text = Slice(text, major_start, 2);
-  const std::optional<int> major = ParseInteger(major_text);
+  const std::optional<int> major = ParseVersionNumber(major_text);
   if (!major || dot == std::string::npos)
     return major ? std::string() : major_text;
   const std::string minor_text = Slice(text, dot + 1, 1);
-  const std::optional<int> minor = ParseInteger(minor_text);
+  const std::optional<int> minor = ParseVersionNumber(minor_text);
   if (!minor)
     return minor_text;
   return *major * 10 + *minor;

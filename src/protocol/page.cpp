@@ -1,5 +1,6 @@
 #include "protocol/page.h"
 
+#include "common/integer_text.h"
 #include "common/text.h"
 #include "protocol/commands.h"
 #include "protocol/frame.h"

@@ -7,13 +7,13 @@ namespace ledsign {
 
 const std::array<Band, kBandCount>& Bands() {
   static const std::array<Band, kBandCount> bands = {{
-      {"130-180MHz(5K)", 1, 2, 5000, "1590000"},
-      {"130-180MHz(6.25K)", 1, 2, 6250, "1590125"},
-      {"130-180MHz(Auto)", 1, 2, 5000, "1590000"},
-      {"278-290MHz(12.5K)", 1, 3, 6250, "2780125"},
-      {"400-499MHz(Auto)", 1, 3, 12500, "4620000"},
-      {"929-932MHz(12.5k)", 2, 5, 12500, "9310125"},
-      {"080-090MHz(5K)", 1, 6, 5000, "859550"},
+      {"130-180MHz(5K)", 130, 180, 1, 2, 5000, "1590000"},
+      {"130-180MHz(6.25K)", 130, 180, 1, 2, 6250, "1590125"},
+      {"130-180MHz(Auto)", 130, 180, 1, 2, 5000, "1590000"},
+      {"278-290MHz(12.5K)", 278, 290, 1, 3, 6250, "2780125"},
+      {"400-499MHz(Auto)", 400, 499, 1, 3, 12500, "4620000"},
+      {"929-932MHz(12.5k)", 929, 932, 2, 5, 12500, "9310125"},
+      {"080-090MHz(5K)", 80, 90, 1, 6, 5000, "859550"},
   }};
   return bands;
 }
@@ -97,14 +97,14 @@ RuleResult ConfirmFrequency(ConfigImage& image, FrequencyState& state, int band,
     return RuleResult::Rejected(IntegerConversionError(text), false);
   if (band < 0 || band >= kBandCount)
     return RuleResult::Rejected(RxmMessage("No frequency band is selected."), true);
-  const std::string item = Bands()[static_cast<std::size_t>(band)].item;
-  const std::string low = item.substr(0, 3);
-  const std::string high = item.substr(4, 3);
+  const Band& range = Bands()[static_cast<std::size_t>(band)];
   const std::int64_t f = *typed;
-  if (f < std::stoi(low) * 10000LL || f > std::stoi(high) * 10000LL) {
-    return RuleResult::Rejected(
-        RxmMessage("Frequency setting error( " + low + "0000 < = Frequency < = " + high + "0000 )"),
-        true);
+  if (f < range.low_mhz * 10000LL || f > range.high_mhz * 10000LL) {
+    // The limits as the band list writes them: three digits, "080" for 80 MHz.
+    return RuleResult::Rejected(RxmMessage(Format("Frequency setting error( %03d0000 < = Frequency "
+                                                  "< = %03d0000 )",
+                                                  range.low_mhz, range.high_mhz)),
+                                true);
   }
   const std::uint32_t d = static_cast<std::uint32_t>(f) * 100u - kIfOffset;
   const Message spacing_error = RxmMessage("Channel Spacing Error!");

@@ -18,7 +18,9 @@ inline constexpr std::uint32_t kReferenceClock = 12800000;  // Hz
 inline constexpr std::uint32_t kIfOffset = 21400000;        // Hz
 
 struct Band {
-  const char* item;          // the cboDft item; its characters give the accepted range
+  const char* item;          // the cboDft item, e.g. "400-499MHz(Auto)"
+  int low_mhz;               // the accepted frequencies, whole MHz (the item's first number)
+  int high_mhz;              // ... up to this one (the item's second number)
   std::uint8_t k_new;        // band multiplier with new firmware
   std::uint8_t k_old;        // band multiplier with old firmware
   std::uint32_t spacing;     // channel spacing chosen with the band, Hz

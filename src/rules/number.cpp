@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/integer_text.h"
 #include "common/text.h"
 
 namespace ledsign {
@@ -16,39 +17,8 @@ bool IsDigit(char ch) {
 }  // namespace
 
 std::optional<std::int32_t> ParseInteger(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-    ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
-  std::string_view rest = text.substr(i);
-  std::int64_t value = 0;
-  if (!rest.empty() && rest[0] == '$') {
-    rest.remove_prefix(1);
-  } else if (rest.size() >= 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) {
-    rest.remove_prefix(2);
-  } else {
-    if (rest.empty() || rest.size() > 10)
-      return std::nullopt;
-    for (const char ch : rest) {
-      if (!IsDigit(ch))
-        return std::nullopt;
-      value = value * 10 + (ch - '0');
-    }
-    if (negative)
-      value = -value;
-    if (value < INT32_MIN || value > INT32_MAX)
-      return std::nullopt;
-    return static_cast<std::int32_t>(value);
-  }
-  const auto hex = ParseHex(rest);
-  if (!hex)
-    return std::nullopt;
-  const auto wrapped = static_cast<std::int32_t>(*hex);
-  return negative ? static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(wrapped)) : wrapped;
+  const auto value = ParseIntegerText(text, kTypedInteger);
+  return value ? std::optional<std::int32_t>(static_cast<std::int32_t>(*value)) : std::nullopt;
 }
 
 std::optional<double> ParseDecimal(std::string_view text) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "common/integer_text.h"
 #include "common/text.h"
 
 namespace ledsign {
@@ -18,9 +19,8 @@ int ItemPosition(const CommandInfo& command, std::string_view text) {
 
 // A hexadecimal code; zeros in front of its digits do not count towards the eight a number holds.
 std::optional<std::uint32_t> ParseCode(std::string_view value) {
-  while (value.size() > 1 && value.front() == '0')
-    value.remove_prefix(1);
-  return ParseHex(value);
+  const auto code = ParseIntegerText(value, kPaddedHexDigits);
+  return code ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(*code)) : std::nullopt;
 }
 
 bool InList(const CommandInfo& command, long long position) {

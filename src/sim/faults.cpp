@@ -1,7 +1,6 @@
 #include "sim/faults.h"
 
-#include <charconv>
-
+#include "common/integer_text.h"
 #include "common/text.h"
 
 namespace ledsign::sim {
@@ -26,12 +25,8 @@ constexpr NamedCommand kCommands[] = {
     {"erase", 0x10}, {"write", 0x11}, {"read", 0x12}, {"data", 0x16}, {"probe", 0x18}};
 
 std::optional<int> PositiveNumber(std::string_view text) {
-  int value = 0;
-  const auto* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end || value < 1)
-    return std::nullopt;
-  return value;
+  const auto value = ParseIntegerText(text, kCountFromOne);
+  return value ? std::optional<int>(static_cast<int>(*value)) : std::nullopt;
 }
 
 std::optional<std::uint8_t> CommandByte(std::string_view text) {

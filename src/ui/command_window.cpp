@@ -13,6 +13,7 @@
 
 #include "signcmd/sign_ini.h"
 #include "ui/qt_text.h"
+#include "ui/slot_guard.h"
 #include "ui/typing_boxes.h"
 
 namespace ledsign {
@@ -123,9 +124,9 @@ TfrmCommand::TfrmCommand(Prompter& prompter, Clock& clock, FileDialogs& file_dia
   layout->addWidget(grpCommand, 1);
   layout->addLayout(buttons);
 
-  connect(Button2, &QPushButton::clicked, this, &TfrmCommand::Button2Click);
-  connect(Button1, &QPushButton::clicked, this, &TfrmCommand::Button1Click);
-  connect(Button3, &QPushButton::clicked, this, &TfrmCommand::Button3Click);
+  connect(Button2, &QPushButton::clicked, this, Guarded(prompter_, [this] { Button2Click(); }));
+  connect(Button1, &QPushButton::clicked, this, Guarded(prompter_, [this] { Button1Click(); }));
+  connect(Button3, &QPushButton::clicked, this, Guarded(prompter_, [this] { Button3Click(); }));
 
   Prepare();
 }
@@ -138,7 +139,7 @@ QWidget* TfrmCommand::MakeInput(const CommandInfo& command) {
       auto* edit = new LimitedLineEdit(command.typing_limit, grpCommand);
       edit->setObjectName(name);
       connect(edit, &QLineEdit::textEdited, this,
-              [this, index](const QString& text) { StoreTyped(index, text); });
+              Guarded(prompter_, [this, index](const QString& text) { StoreTyped(index, text); }));
       return edit;
     }
     case InputKind::MessageField: {
@@ -146,10 +147,10 @@ QWidget* TfrmCommand::MakeInput(const CommandInfo& command) {
       Memo1->setObjectName(name);
       Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
       Memo1->setFixedSize(kMemoWidth, kMemoHeight);
-      connect(Memo1, &QPlainTextEdit::textChanged, this, [this, index] {
-        if (!showing_)
-          StoreTyped(index, Memo1->toPlainText());
-      });
+      connect(Memo1, &QPlainTextEdit::textChanged, this, Guarded(prompter_, [this, index] {
+                if (!showing_)
+                  StoreTyped(index, Memo1->toPlainText());
+              }));
       return Memo1;
     }
     case InputKind::TextList:
@@ -163,11 +164,12 @@ QWidget* TfrmCommand::MakeInput(const CommandInfo& command) {
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setCompleter(nullptr);  // typed text stays as typed
-        connect(combo->lineEdit(), &QLineEdit::textEdited, this,
-                [this, index](const QString& text) { StoreTyped(index, text); });
+        connect(
+            combo->lineEdit(), &QLineEdit::textEdited, this,
+            Guarded(prompter_, [this, index](const QString& text) { StoreTyped(index, text); }));
       }
       connect(combo, &QComboBox::activated, this,
-              [this, index](int position) { StoreSelected(index, position); });
+              Guarded(prompter_, [this, index](int position) { StoreSelected(index, position); }));
       return combo;
     }
   }
@@ -261,6 +263,14 @@ void TfrmCommand::Button2Click() {
   send_(snapshot);
 }
 
+void TfrmCommand::ShowFileError(const Message& error, const std::string& path,
+                                const std::string& cause) {
+  if (cause.empty())
+    prompter_.Show(error);
+  else
+    prompter_.ShowWithCause(error, path + ": " + cause);
+}
+
 FileDialogRequest TfrmCommand::IniDialogRequest() const {
   return FileDialogRequest{"Table files (*.ini)", working_directory_, "ini"};
 }
@@ -273,18 +283,20 @@ void TfrmCommand::Button1Click() {
   const auto path = file_dialogs_.AskSaveFile(IniDialogRequest());
   if (!path)
     return;
-  if (const auto error = SaveSignIni(*path, set_))
-    prompter_.Show(*error);
+  std::string cause;
+  if (const auto error = SaveSignIni(*path, set_, &cause))
+    ShowFileError(*error, *path, cause);
 }
 
 void TfrmCommand::Button3Click() {
   const auto path = file_dialogs_.AskOpenFile(IniDialogRequest());
   if (!path)
     return;
-  const auto error = LoadSignIni(*path, set_);
+  std::string cause;
+  const auto error = LoadSignIni(*path, set_, &cause);
   ShowAllCommands();
   if (error)
-    prompter_.Show(*error);
+    ShowFileError(*error, *path, cause);
 }
 
 }  // namespace ledsign

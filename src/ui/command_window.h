@@ -10,9 +10,9 @@
 #include <string>
 
 #include "common/clock.h"
+#include "common/file_dialogs.h"
 #include "common/prompter.h"
 #include "signcmd/command_set.h"
-#include "ui/file_dialogs.h"
 
 class QComboBox;
 class QGroupBox;
@@ -74,6 +74,8 @@ class TfrmCommand : public QDialog {
   // The message naming the first input that holds a character without a byte, if any.
   std::optional<Message> UnmappableInput(const char* consequence) const;
   FileDialogRequest IniDialogRequest() const;
+  // A file's message, with the file and the system's reason below it where there is one.
+  void ShowFileError(const Message& error, const std::string& path, const std::string& cause);
 
   Prompter& prompter_;
   Clock& clock_;

@@ -25,6 +25,7 @@
 #include "protocol/operations.h"
 #include "rules/key_filters.h"
 #include "ui/form_line_edit.h"
+#include "ui/slot_guard.h"
 #include "ui/system_menu_windows.h"
 #include "ui/window_device_hooks.h"
 
@@ -40,6 +41,28 @@ constexpr const char* kEntriesBlockedDuringOperation[] = {
 // The Qt filter of a table-file filter given as "description|pattern".
 std::string QtFilter(const std::string& filter) {
   return filter.substr(0, filter.find('|'));
+}
+
+// The menu entries the window runs itself; the others (the menus, the separators) run nothing.
+using MenuCommand = void (TfrmAir::*)();
+struct NamedMenuCommand {
+  const char* name;
+  MenuCommand run;
+};
+constexpr NamedMenuCommand kMenuCommands[] = {
+    {"Open1", &TfrmAir::Open1Click},           {"Save1", &TfrmAir::Save1Click},
+    {"SaveAs1", &TfrmAir::SaveAs1Click},       {"Exit1", &TfrmAir::Exit1Click},
+    {"Read1", &TfrmAir::Read1Click},           {"Write1", &TfrmAir::Write1Click},
+    {"Verify1", &TfrmAir::Verify1Click},       {"CheckFirmware1", &TfrmAir::CheckFirmware1Click},
+    {"AdminMode2", &TfrmAir::AdminMode2Click}, {"LEDSignCommand1", &TfrmAir::LEDSignCommand1Click},
+};
+
+MenuCommand MenuCommandOf(const std::string& name) {
+  for (const auto& command : kMenuCommands) {
+    if (name == command.name)
+      return command.run;
+  }
+  return nullptr;
 }
 
 // Clears a flag when the call ends, also by an exception.
@@ -83,13 +106,15 @@ TfrmAir::~TfrmAir() = default;
 void TfrmAir::AddFileComparisonEntries() {
   QMenu* file = widgets_.menus.at("File1");
   QAction* separator = widgets_.actions.at("N1");
-  compare_with_file_ = new QAction("Compare with File...", file);
+  compare_with_file_ = new QAction("&Compare with File...", file);
   compare_with_file_->setObjectName("CompareWithFile1");
-  open_backup_ = new QAction("Open Backup...", file);
+  open_backup_ = new QAction("Open &Backup...", file);
   open_backup_->setObjectName("OpenBackup1");
   file->insertActions(separator, {compare_with_file_, open_backup_});
-  connect(compare_with_file_, &QAction::triggered, this, &TfrmAir::CompareWithFile1Click);
-  connect(open_backup_, &QAction::triggered, this, &TfrmAir::OpenBackup1Click);
+  connect(compare_with_file_, &QAction::triggered, this,
+          Guarded(prompter_, [this] { CompareWithFile1Click(); }));
+  connect(open_backup_, &QAction::triggered, this,
+          Guarded(prompter_, [this] { OpenBackup1Click(); }));
   backup_note_ = new QLabel;
   backup_note_->setObjectName("BackupNote");
   statusBar()->addPermanentWidget(backup_note_);
@@ -101,27 +126,9 @@ void TfrmAir::Connect() {
   for (const Control& c : form_.controls()) {
     const std::string name = c.name;
     if (const auto it = widgets_.actions.find(name); it != widgets_.actions.end()) {
-      QAction* action = it->second;
-      if (name == "Open1")
-        connect(action, &QAction::triggered, this, &TfrmAir::Open1Click);
-      else if (name == "Save1")
-        connect(action, &QAction::triggered, this, &TfrmAir::Save1Click);
-      else if (name == "SaveAs1")
-        connect(action, &QAction::triggered, this, &TfrmAir::SaveAs1Click);
-      else if (name == "Exit1")
-        connect(action, &QAction::triggered, this, &QWidget::close);
-      else if (name == "Read1")
-        connect(action, &QAction::triggered, this, &TfrmAir::Read1Click);
-      else if (name == "Write1")
-        connect(action, &QAction::triggered, this, &TfrmAir::Write1Click);
-      else if (name == "Verify1")
-        connect(action, &QAction::triggered, this, &TfrmAir::Verify1Click);
-      else if (name == "CheckFirmware1")
-        connect(action, &QAction::triggered, this, &TfrmAir::CheckFirmware1Click);
-      else if (name == "AdminMode2")
-        connect(action, &QAction::triggered, this, &TfrmAir::AdminMode2Click);
-      else if (name == "LEDSignCommand1")
-        connect(action, &QAction::triggered, this, &TfrmAir::LEDSignCommand1Click);
+      if (const auto run = MenuCommandOf(name))
+        connect(it->second, &QAction::triggered, this,
+                Guarded(prompter_, [this, run] { (this->*run)(); }));
       continue;
     }
     const auto it = widgets_.widgets.find(name);
@@ -133,25 +140,29 @@ void TfrmAir::Connect() {
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
       edit->installEventFilter(this);
       if (auto* form_edit = qobject_cast<FormLineEdit*>(edit)) {
-        form_edit->on_typed_text = [this, name, form_edit](const QString& text, int at) {
-          InsertTypedText(name, *form_edit, text, at);
-        };
-        form_edit->on_delete = [this, name, form_edit] {
+        form_edit->on_typed_text =
+            Guarded(prompter_, [this, name, form_edit](const QString& text, int at) {
+              InsertTypedText(name, *form_edit, text, at);
+            });
+        form_edit->on_delete = Guarded(prompter_, [this, name, form_edit] {
           EditAtCursor(name, *form_edit, [this] { form_.DeleteKey(); });
-        };
+        });
       }
-      connect(edit, &QLineEdit::textEdited, this, [this, name](const QString& text) {
-        if (form_.focused() == name)
-          Forward([&] { form_.KeyUp(text.toLatin1().toStdString()); });
-      });
+      connect(edit, &QLineEdit::textEdited, this,
+              Guarded(prompter_, [this, name](const QString& text) {
+                if (form_.focused() == name)
+                  Forward([&] { form_.KeyUp(text.toLatin1().toStdString()); });
+              }));
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
       combo->installEventFilter(this);
-      connect(combo, &QComboBox::activated, this,
-              [this, name](int index) { Forward([&] { form_.SelectItem(name, index); }); });
+      connect(combo, &QComboBox::activated, this, Guarded(prompter_, [this, name](int index) {
+                Forward([&] { form_.SelectItem(name, index); });
+              }));
     } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
       check->installEventFilter(this);
-      connect(check, &QCheckBox::clicked, this,
-              [this, name](bool checked) { Forward([&] { form_.SetChecked(name, checked); }); });
+      connect(check, &QCheckBox::clicked, this, Guarded(prompter_, [this, name](bool checked) {
+                Forward([&] { form_.SetChecked(name, checked); });
+              }));
     }
   }
   for (QWidget* w : widgets_.background) {
@@ -252,6 +263,7 @@ void TfrmAir::Mirror() {
     compare_with_file_->setEnabled(!EntryBlocked("CompareWithFile1"));
     open_backup_->setEnabled(!EntryBlocked("OpenBackup1"));
   }
+  ShowInputHelp(widgets_, form_.controls());
   setWindowTitle(QString::fromStdString(form_.caption()));
   MirrorExtraMenus();
   MirrorStatus();
@@ -266,6 +278,12 @@ void TfrmAir::MirrorStatus() {
 // --- Events ----------------------------------------------------------------------------------
 
 bool TfrmAir::eventFilter(QObject* watched, QEvent* event) {
+  bool handled = false;
+  RunGuarded(prompter_, [&] { handled = FilterEvent(watched, event); });
+  return handled;
+}
+
+bool TfrmAir::FilterEvent(QObject* watched, QEvent* event) {
   auto* w = qobject_cast<QWidget*>(watched);
   if (w == nullptr)
     return false;
@@ -461,6 +479,10 @@ void TfrmAir::Open1Click() {
   const auto path = file_dialogs_.AskOpenFile(TableFileRequest());
   if (path)
     OpenTable(*path);
+}
+
+void TfrmAir::Exit1Click() {
+  close();
 }
 
 void TfrmAir::Save1Click() {

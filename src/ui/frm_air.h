@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "common/clock.h"
+#include "common/file_dialogs.h"
 #include "common/prompter.h"
 #include "form/main_form.h"
 #include "link/comm_port.h"
 #include "link/port_enumerator.h"
 #include "protocol/device_context.h"
-#include "ui/file_dialogs.h"
 #include "ui/main_window_widgets.h"
 #include "ui/recent_files.h"
 
@@ -64,6 +64,7 @@ class TfrmAir : public QMainWindow {
   void Open1Click();
   void Save1Click();
   void SaveAs1Click();
+  void Exit1Click();
   // File > Compare with File...: the fields in which the window differs from a chosen file.
   void CompareWithFile1Click();
   // File > Open Backup...: the open dialog in the backup folder.
@@ -111,6 +112,8 @@ class TfrmAir : public QMainWindow {
   void Forward(const std::function<void()>& call);
   void SyncFocus();
   void Connect();
+  // eventFilter's work, inside the slot guard.
+  bool FilterEvent(QObject* watched, QEvent* event);
   bool EditKeyPress(const std::string& name, QObject* watched, QEvent* event);
   // An edit the form makes at the box's cursor and selection (entering the box first when the
   // form's focus is elsewhere); the box's cursor then goes where the form put it.

@@ -10,6 +10,7 @@
 #include "common/build_info.h"
 #include "ui/about.h"
 #include "ui/frm_air.h"
+#include "ui/slot_guard.h"
 
 namespace ledsign {
 
@@ -25,7 +26,7 @@ void TfrmAir::BuildExtraMenus() {
   help->menuAction()->setObjectName("Help1");
   QAction* about = help->addAction("&About");
   about->setObjectName("About1");
-  connect(about, &QAction::triggered, this, &TfrmAir::About1Click);
+  connect(about, &QAction::triggered, this, Guarded(prompter_, [this] { About1Click(); }));
   RebuildRecentMenu();
 }
 
@@ -45,11 +46,12 @@ void TfrmAir::RebuildRecentMenu() {
     action->setToolTip(path);
     action->setStatusTip(path);
     action->setData(path);
-    connect(action, &QAction::triggered, this, [this, path] {
-      // As File > Open: the box being typed in is committed and unsaved changes are asked about.
-      if (!EntryBlocked("Open1") && CommitTyping() && ConfirmDiscardChanges())
-        OpenTable(QFile::encodeName(path).toStdString());
-    });
+    connect(action, &QAction::triggered, this, Guarded(prompter_, [this, path] {
+              // As File > Open: the box being typed in is committed and unsaved changes are
+              // asked about.
+              if (!EntryBlocked("Open1") && CommitTyping() && ConfirmDiscardChanges())
+                OpenTable(QFile::encodeName(path).toStdString());
+            }));
   }
   MirrorExtraMenus();
 }

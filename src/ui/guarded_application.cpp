@@ -1,7 +1,8 @@
 #include "ui/guarded_application.h"
 
-#include <cstdio>
 #include <exception>
+
+#include "ui/slot_guard.h"
 
 namespace ledsign {
 
@@ -19,15 +20,7 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void GuardedApplication::Report(const std::string& text) {
-  if (prompter_ == nullptr) {
-    std::fprintf(stderr, "%s\n", text.c_str());
-    return;
-  }
-  try {
-    prompter_->Show(PlainMessage(text));
-  } catch (...) {
-    std::fprintf(stderr, "%s\n", text.c_str());
-  }
+  ReportUnhandledError(prompter_, text);
 }
 
 }  // namespace ledsign

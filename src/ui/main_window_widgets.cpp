@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
@@ -14,11 +15,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QStackedLayout>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "common/text.h"
+#include "form/input_help.h"
 #include "ui/form_line_edit.h"
 
 namespace ledsign {
@@ -33,8 +36,77 @@ QString PlainCaption(const std::string& caption) {
 
 namespace {
 
+// The letter of each menu and menu item that Alt (in the menu bar) or the letter alone (in an open
+// menu) chooses; each is unique within its menu.
+const std::map<std::string, char, std::less<>> kMenuMnemonics = {
+    {"File1", 'F'},           {"Open1", 'O'},   {"Save1", 'S'},          {"SaveAs1", 'A'},
+    {"Exit1", 'x'},           {"Pager1", 'P'},  {"Read1", 'R'},          {"Write1", 'W'},
+    {"Verify1", 'V'},         {"System1", 'S'}, {"CheckFirmware1", 'C'}, {"AdminMode2", 'A'},
+    {"LEDSignCommand1", 'L'},
+};
+
+// How a box whose text was refused stands out until it holds an accepted value.
+constexpr const char* kRefusedStyle =
+    "QLineEdit { border: 2px solid #d32f2f; background: #fff0f0; }";
+
+// Wide enough for the form it holds: the window opens showing all of it where the screen allows.
+class FormScrollArea : public QScrollArea {
+ public:
+  QSize sizeHint() const override {
+    if (widget() == nullptr)
+      return QScrollArea::sizeHint();
+    const int frame = 2 * frameWidth();
+    return widget()->sizeHint() + QSize(frame, frame);
+  }
+
+ protected:
+  // The form asks for another size (a group shown or hidden), also while the window is still
+  // hidden: the window's layout must not keep the size the area asked for before.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) {
+      updateGeometry();
+      QEvent fit(QEvent::LayoutRequest);  // the form takes its new size in the viewport now
+      QScrollArea::event(&fit);
+    }
+    return QScrollArea::eventFilter(watched, event);
+  }
+};
+
+}  // namespace
+
+QString MenuCaption(const Control& item) {
+  std::string caption = item.caption;
+  if (const auto it = kMenuMnemonics.find(item.name); it != kMenuMnemonics.end()) {
+    if (const auto at = caption.find(it->second); at != std::string::npos)
+      caption.insert(at, 1, '&');
+  }
+  return MnemonicCaption(caption);
+}
+
+void ShowInputHelp(const MainWindowWidgets& widgets, const std::vector<Control>& controls) {
+  for (const Control& c : controls) {
+    if (c.kind != ControlKind::Edit && c.kind != ControlKind::MaskEdit)
+      continue;
+    const auto it = widgets.widgets.find(c.name);
+    if (it == widgets.widgets.end())
+      continue;
+    QWidget* box = it->second;
+    if (box->property(kRefusedProperty).toBool() != c.refused) {
+      box->setProperty(kRefusedProperty, c.refused);
+      box->setStyleSheet(c.refused ? kRefusedStyle : "");
+    }
+    if (c.name == "edtFreq" && widgets.frequency_mhz != nullptr)
+      widgets.frequency_mhz->setText(QString::fromStdString(FrequencyInMegahertz(c.text)));
+  }
+}
+
+namespace {
+
 constexpr int kProgressPanelWidth = 370;
 constexpr int kActivityPanelWidth = 100;
+// The smallest window: below it the scrolled form would show too little to work with.
+constexpr int kMinimumWindowWidth = 640;
+constexpr int kMinimumWindowHeight = 480;
 
 // A read-out that serves as the caption of the list after it (shown and hidden together).
 const std::map<std::string, std::string, std::less<>> kCaptionReadOuts = {
@@ -152,6 +224,8 @@ class Builder {
           auto* box_and_unit = new QHBoxLayout;
           box_and_unit->addWidget(w);
           box_and_unit->addWidget(Companion(c.name, QString::fromStdString(c.unit)));
+          if (c.name == "edtFreq")
+            AddFrequencyReadout(box_and_unit);
           box_and_unit->addStretch(1);
           grid->addLayout(box_and_unit, row, 1);
         }
@@ -167,6 +241,17 @@ class Builder {
         grid->addWidget(w, row, 0, 1, 3);
         break;
     }
+  }
+
+  // The frequency in MHz beside its box, so that nobody has to count the digits.
+  void AddFrequencyReadout(QHBoxLayout* row) {
+    QLabel* readout = Companion("edtFreq", "");
+    readout->setObjectName("lblFreqMHz");
+    readout->setToolTip("The frequency in the box, in MHz");
+    readout->setMinimumWidth(readout->fontMetrics().horizontalAdvance("0000.0000 MHz"));
+    row->addSpacing(8);
+    row->addWidget(readout);
+    out_.frequency_mhz = readout;
   }
 
   bool IsCaptionReadOut(const std::string& name) const {
@@ -310,21 +395,37 @@ class Builder {
     column->addWidget(W("CheckBox7"));
     out_.background.push_back(central);
     out_.background.push_back(pane_area);
-    window_.setCentralWidget(central);
+
+    // The form keeps the size it asks for, centred in a larger window; a smaller window scrolls
+    // it instead of squeezing its rows into each other.
+    central->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+    auto* holder = new QWidget;
+    holder->setObjectName("FormHolder");
+    auto* centring = new QGridLayout(holder);
+    centring->setContentsMargins(0, 0, 0, 0);
+    centring->addWidget(central, 0, 0, Qt::AlignCenter);
+    out_.scroll = new FormScrollArea;
+    out_.scroll->setObjectName("FormScrollArea");
+    out_.scroll->setFrameShape(QFrame::NoFrame);
+    out_.scroll->setWidgetResizable(true);
+    out_.scroll->setWidget(holder);
+    out_.background.push_back(holder);
+    window_.setCentralWidget(out_.scroll);
+    window_.setMinimumSize(kMinimumWindowWidth, kMinimumWindowHeight);
   }
 
   void BuildMenu() {
     for (const Control* top : children_[""]) {
       if (top->kind != ControlKind::MenuItem)
         continue;
-      QMenu* menu = window_.menuBar()->addMenu(MnemonicCaption(top->caption));
+      QMenu* menu = window_.menuBar()->addMenu(MenuCaption(*top));
       menu->setObjectName(QString::fromStdString(top->name));
       menu->menuAction()->setObjectName(QString::fromStdString(top->name));
       out_.menus[top->name] = menu;
       out_.actions[top->name] = menu->menuAction();
       for (const Control* item : children_[top->name]) {
-        QAction* action = item->caption == "-" ? menu->addSeparator()
-                                               : menu->addAction(MnemonicCaption(item->caption));
+        QAction* action =
+            item->caption == "-" ? menu->addSeparator() : menu->addAction(MenuCaption(*item));
         action->setObjectName(QString::fromStdString(item->name));
         if (!item->shortcut.empty())
           action->setShortcut(QKeySequence(QString::fromStdString(item->shortcut)));

@@ -14,6 +14,7 @@ class QLabel;
 class QMainWindow;
 class QMenu;
 class QProgressBar;
+class QScrollArea;
 class QStackedLayout;
 class QWidget;
 
@@ -30,6 +31,10 @@ struct MainWindowWidgets {
   QStackedLayout* panes = nullptr;  // grpNormal, GroupBox1 and groupAES on one rectangle
   QProgressBar* progress = nullptr;
   QLabel* activity = nullptr;  // status panel 1
+  // The form inside the window: scrolls when the window is smaller than the form, centres it when
+  // the window is larger.
+  QScrollArea* scroll = nullptr;
+  QLabel* frequency_mhz = nullptr;  // edtFreq's value in MHz, beside the box
 };
 
 // Creates every widget on `window` (central widget, menu bar, status bar). The covered panes stay
@@ -38,6 +43,16 @@ MainWindowWidgets BuildMainWindowWidgets(QMainWindow& window, const std::vector<
 
 // A caption as a widget with mnemonics shows it: the form's "&&" is already Qt's escaped "&".
 QString MnemonicCaption(const std::string& caption);
+// A menu's or menu item's caption with its keyboard mnemonic ("&File" for Alt+F), the text as the
+// form holds it.
+QString MenuCaption(const Control& item);
+
+// What the widgets show beside the controls' own values: the frequency in MHz and the mark of a
+// box whose text was refused.
+void ShowInputHelp(const MainWindowWidgets& widgets, const std::vector<Control>& controls);
+
+// The dynamic property that marks a refused box (true while marked).
+inline constexpr const char* kRefusedProperty = "refused";
 // A caption as plain text: "&&" shows as "&".
 QString PlainCaption(const std::string& caption);
 

@@ -10,8 +10,9 @@
 #include <QVBoxLayout>
 #include <variant>
 
-#include "ui/pager_page.h"
+#include "sysmenu/pager_page.h"
 #include "ui/qt_text.h"
+#include "ui/slot_guard.h"
 
 namespace ledsign {
 
@@ -63,8 +64,8 @@ TfrmSpager::TfrmSpager(Prompter& prompter, PagerLink& link, QWidget* parent)
   layout->addWidget(Button6, 0, Qt::AlignLeft);
   layout->addWidget(mem1, 1);
 
-  connect(cboForm, &QComboBox::activated, this, &TfrmSpager::cboFormClick);
-  connect(Button6, &QPushButton::clicked, this, &TfrmSpager::Button6Click);
+  connect(cboForm, &QComboBox::activated, this, Guarded(prompter_, [this] { cboFormClick(); }));
+  connect(Button6, &QPushButton::clicked, this, Guarded(prompter_, [this] { Button6Click(); }));
 }
 
 void TfrmSpager::cboFormClick() {

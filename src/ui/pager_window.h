@@ -5,7 +5,7 @@
 #include <QDialog>
 
 #include "common/prompter.h"
-#include "ui/pager_link.h"
+#include "sysmenu/pager_link.h"
 
 class QComboBox;
 class QGroupBox;

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "ui/access_codes.h"
+#include "sysmenu/access_codes.h"
 
 namespace ledsign {
 

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "ui/file_dialogs.h"
+#include "common/file_dialogs.h"
 
 namespace ledsign {
 

@@ -39,6 +39,13 @@ void QtPrompter::Show(const Message& message) {
   box.exec();
 }
 
+void QtPrompter::ShowWithCause(const Message& message, const std::string& cause) {
+  QMessageBox box(QtIcon(message.icon), FromMessageText(message.caption),
+                  FromMessageText(message.text), QMessageBox::Ok, Parent());
+  box.setInformativeText(FromMessageText(cause));
+  box.exec();
+}
+
 bool QtPrompter::Ask(const Message& question) {
   QMessageBox box(QtIcon(question.icon), FromMessageText(question.caption),
                   FromMessageText(question.text), QMessageBox::Yes | QMessageBox::No, Parent());

@@ -14,6 +14,8 @@ class QtPrompter : public Prompter {
   explicit QtPrompter(QWidget* parent = nullptr);
 
   void Show(const Message& message) override;
+  // The message's text, and below it the cause (the file and the system's reason).
+  void ShowWithCause(const Message& message, const std::string& cause) override;
   bool Ask(const Message& question) override;
   SaveChoice AskSaveChanges(const Message& question) override;
   std::optional<std::string> Input(const std::string& caption, const std::string& prompt,

@@ -16,30 +16,55 @@ void SystemMenuWindows::SendCommands(const CommandSet& set) {
   window_.RunDeviceOperation([&] { SendCommandSet(set, window_.device()); });
 }
 
-SystemMenuWindows::SystemMenuWindows(TfrmAir& window) : window_(window), pager_link_(window) {
-  password_dlg1_ = std::make_unique<TPasswordDlg1>(
-      window.prompter(), [this] { frm_spager_->exec(); }, &window);
-  frm_command_ = std::make_unique<TfrmCommand>(
-      window.prompter(), window.device().clock(), window.file_dialogs(),
-      [this](const CommandSet& set) { SendCommands(set); }, window.form().working_directory(),
-      &window);
-  frm_spager_ = std::make_unique<TfrmSpager>(window.prompter(), pager_link_, &window);
-  fm_led_cmd_pwd_ = std::make_unique<TfmLEDCmdPWD>(&window);
-}
+SystemMenuWindows::SystemMenuWindows(TfrmAir& window) : window_(window), pager_link_(window) {}
 
+// The main window deletes the windows with its other children.
 SystemMenuWindows::~SystemMenuWindows() = default;
 
+TPasswordDlg1& SystemMenuWindows::PasswordDlg1() {
+  if (!password_dlg1_)
+    password_dlg1_ = new TPasswordDlg1(
+        window_.prompter(), [this] { frmSpager().exec(); }, &window_);
+  return *password_dlg1_;
+}
+
+TfrmCommand& SystemMenuWindows::frmCommand() {
+  if (!frm_command_)
+    frm_command_ = new TfrmCommand(
+        window_.prompter(), window_.device().clock(), window_.file_dialogs(),
+        [this](const CommandSet& set) { SendCommands(set); }, window_.form().working_directory(),
+        &window_);
+  return *frm_command_;
+}
+
+TfrmSpager& SystemMenuWindows::frmSpager() {
+  if (!frm_spager_)
+    frm_spager_ = new TfrmSpager(window_.prompter(), pager_link_, &window_);
+  return *frm_spager_;
+}
+
+TfmLEDCmdPWD& SystemMenuWindows::fmLEDCmdPWD() {
+  if (!fm_led_cmd_pwd_)
+    fm_led_cmd_pwd_ = new TfmLEDCmdPWD(&window_);
+  return *fm_led_cmd_pwd_;
+}
+
+int SystemMenuWindows::CreatedCount() const {
+  return !password_dlg1_.isNull() + !frm_command_.isNull() + !frm_spager_.isNull() +
+         !fm_led_cmd_pwd_.isNull();
+}
+
 void SystemMenuWindows::OpenAdmin() {
-  password_dlg1_->exec();
+  PasswordDlg1().exec();
 }
 
 void SystemMenuWindows::OpenLedSignCommand() {
-  ledsign::OpenLedSignCommand(*fm_led_cmd_pwd_, window_.prompter(),
-                              [this] { frm_command_->exec(); });
+  ledsign::OpenLedSignCommand(fmLEDCmdPWD(), window_.prompter(), [this] { frmCommand().exec(); });
 }
 
 void SystemMenuWindows::PrepareSignCommands() {
-  frm_command_->Prepare();
+  if (frm_command_)
+    frm_command_->Prepare();
 }
 
 }  // namespace ledsign

@@ -10,7 +10,7 @@
 #include <QMimeData>
 #include <functional>
 
-#include "ui/typing_limit.h"
+#include "sysmenu/typing_limit.h"
 
 namespace ledsign {
 namespace {

@@ -365,6 +365,20 @@ class CommandWindowTest : public QObject {
     QCOMPARE(f.window.Commands().Value(11), "b");
   }
 
+  void FileErrorsNameTheFileAndTheReason() {
+    Fixture f;
+    QTemporaryDir dir;
+    const std::string missing = dir.filePath("no-such-folder/x.ini").toStdString();
+    f.dialogs.save_answer = missing;
+    f.window.Button1Click();
+    f.dialogs.open_answer = missing;
+    f.window.Button3Click();
+    QCOMPARE(f.prompter.shown,
+             (std::vector<Message>{PlainMessage("Save Error!"), PlainMessage("Open Error!")}));
+    const std::string reason = missing + ": No such file or directory";
+    QCOMPARE(f.prompter.causes, (std::vector<std::string>{reason, reason}));
+  }
+
   void CancelledDialogsChangeNothing() {
     Fixture f;
     f.window.Button1Click();

@@ -4,15 +4,16 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "common/clock.h"
+#include "common/file_dialogs.h"
 #include "common/prompter.h"
 #include "signcmd/sign_sender.h"
 #include "support/recording_prompter.h"
-#include "ui/file_dialogs.h"
-#include "ui/pager_link.h"
+#include "sysmenu/pager_link.h"
 
 namespace ledsign::testing {
 
@@ -31,14 +32,21 @@ class FakeFileDialogs : public FileDialogs {
  public:
   std::optional<std::string> AskOpenFile(const FileDialogRequest& request) override {
     requests.push_back(request);
+    FailIfAsked();
     return open_answer;
   }
   std::optional<std::string> AskSaveFile(const FileDialogRequest& request) override {
     requests.push_back(request);
+    FailIfAsked();
     return save_answer;
+  }
+  void FailIfAsked() const {
+    if (!failure.empty())
+      throw std::runtime_error(failure);
   }
   std::optional<std::string> open_answer;
   std::optional<std::string> save_answer;
+  std::string failure;  // when set, a dialog that cannot be shown: asking throws it
   std::vector<FileDialogRequest> requests;
 };
 

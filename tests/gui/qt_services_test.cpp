@@ -60,6 +60,20 @@ class QtServicesTest : public QObject {
     QCOMPARE(text, QString::fromUtf8("'0x\xC3\xA9' is not a valid integer value"));
   }
 
+  void FileErrorShowsTheFileAndReasonBelowItsText() {
+    QtPrompter prompter;
+    QString text, below;
+    AnswerModal<QMessageBox>([&](QMessageBox* box) {
+      text = box->text();
+      below = box->informativeText();
+      box->button(QMessageBox::Ok)->click();
+    });
+    prompter.ShowWithCause(Message{"Save Error!", "Qird", Icon::Exclamation},
+                           "/nowhere/x.tbl: No such file or directory");
+    QCOMPARE(text, QStringLiteral("Save Error!"));
+    QCOMPARE(below, QStringLiteral("/nowhere/x.tbl: No such file or directory"));
+  }
+
   void QuestionAnswersYesOrNo() {
     QtPrompter prompter;
     AnswerModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });

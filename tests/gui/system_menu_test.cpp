@@ -1,9 +1,10 @@
 // The System menu from the main window: the access codes, the sign command window and the pager
-// message sender, created once and kept, sending through the main window's device context to a
-// virtual module served in-process on a pseudo-terminal. Every dialog is driven while it runs
+// message sender, created on first use and kept, sending through the main window's device context
+// to a virtual module served in-process on a pseudo-terminal. Every dialog is driven while it runs
 // modally, as the user would.
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -130,6 +131,26 @@ class SystemMenuTest : public QObject {
     QCOMPARE(f.Find<QProgressBar>("PB1")->value(), 0);
     module.Stop();
     QCOMPARE(module.Error(), std::string());
+  }
+
+  // None of the windows is made at start; each comes when first needed, as a child of the main
+  // window, and a wrong code makes nothing behind it.
+  void ToolWindowsAreMadeOnFirstUseOnly() {
+    Fixture f;
+    SystemMenuWindows& tools = f.window->tool_windows();
+    QCOMPARE(tools.CreatedCount(), 0);
+    QCOMPARE(f.window->findChildren<QDialog*>().size(), 0);
+
+    AnswerCode(tools.PasswordDlg1(), "wrong");
+    f.Action("AdminMode2")->trigger();
+    QCOMPARE(f.prompter.shown.size(), std::size_t{1});
+    QCOMPARE(tools.CreatedCount(), 1);
+    QCOMPARE(f.window->findChildren<QDialog*>(), QList<QDialog*>{&tools.PasswordDlg1()});
+
+    TfrmSpager* first = &tools.frmSpager();
+    QCOMPARE(first->parent(), f.window.get());
+    QCOMPARE(&tools.frmSpager(), first);
+    QCOMPARE(tools.CreatedCount(), 2);
   }
 
   void SignCommandsSurviveBetweenOpeningsAndGoThroughIniFiles() {

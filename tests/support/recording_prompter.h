@@ -14,6 +14,10 @@ namespace ledsign::testing {
 class RecordingPrompter : public Prompter {
  public:
   void Show(const Message& message) override { shown.push_back(message); }
+  void ShowWithCause(const Message& message, const std::string& cause) override {
+    shown.push_back(message);
+    causes.push_back(cause);
+  }
   bool Ask(const Message& question) override {
     asked.push_back(question);
     if (answers.empty())
@@ -41,6 +45,7 @@ class RecordingPrompter : public Prompter {
   }
 
   std::vector<Message> shown;
+  std::vector<std::string> causes;  // what ShowWithCause gave beside its message
   std::vector<Message> asked;
   std::deque<bool> answers;
   std::deque<SaveChoice> save_choices;

@@ -49,7 +49,7 @@ TEST_F(BackupFolderTest, MakesTheFolderAndNeverWritesOverAnEarlierBackup) {
   const ConfigImage first = Configuration(1234);
   const auto a = folder.Save(first, reason);
   ASSERT_TRUE(a) << reason;
-  EXPECT_EQ(*a, Folder() + "/2026-12-12_203015_cap0001234_4620000.tbl");
+  EXPECT_EQ(*a, (fs::path(Folder()) / "2026-12-12_203015_cap0001234_4620000.tbl").string());
   EXPECT_EQ(testing::ReadFileBytes(*a),
             std::vector<std::uint8_t>(first.Dump().begin(), first.Dump().end()));
 
@@ -58,12 +58,14 @@ TEST_F(BackupFolderTest, MakesTheFolderAndNeverWritesOverAnEarlierBackup) {
   second.SetByte(100, 0x42);
   const auto b = folder.Save(second, reason);
   ASSERT_TRUE(b) << reason;
-  EXPECT_EQ(*b, Folder() + "/2026-12-12_203015_cap0001234_4620000_2.tbl");
+  EXPECT_EQ(*b, (fs::path(Folder()) / "2026-12-12_203015_cap0001234_4620000_2.tbl").string());
   EXPECT_EQ(testing::ReadFileBytes(*a),
             std::vector<std::uint8_t>(first.Dump().begin(), first.Dump().end()));
   EXPECT_EQ(testing::ReadFileBytes(*b),
             std::vector<std::uint8_t>(second.Dump().begin(), second.Dump().end()));
+#ifndef _WIN32  // a folder has no owner-only mode on Windows: its access list is inherited
   EXPECT_EQ((fs::status(Folder()).permissions() & fs::perms::all), fs::perms::owner_all);
+#endif
 }
 
 TEST_F(BackupFolderTest, AFolderThatCannotBeMadeGivesTheReason) {
@@ -94,6 +96,9 @@ TEST_F(BackupFolderTest, SavesIntoAFolderWithANonAsciiName) {
 }
 
 TEST(DefaultBackupFolder, FollowsTheDataHomeOfTheDesktop) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the data home of the Linux desktop";
+#endif
   EXPECT_EQ(DefaultBackupFolder("/data", "/home/tech"), "/data/ledsign/backups");
   EXPECT_EQ(DefaultBackupFolder(nullptr, "/home/tech"), "/home/tech/.local/share/ledsign/backups");
   // A relative data home is not taken: it would depend on the working directory.

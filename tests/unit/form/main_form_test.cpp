@@ -3,10 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "support/recording_prompter.h"
 
 namespace ledsign {
 namespace {
+
+// Its event table's handlers hold `this`, so a copied or moved form would act on the old one.
+static_assert(!std::is_copy_constructible_v<MainForm> && !std::is_copy_assignable_v<MainForm>);
+static_assert(!std::is_move_constructible_v<MainForm> && !std::is_move_assignable_v<MainForm>);
 
 using testing::RecordingPrompter;
 

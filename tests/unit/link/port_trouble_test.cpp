@@ -6,6 +6,7 @@
 #include <string>
 
 #include "link/comm_error.h"
+
 namespace ledsign {
 namespace {
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace ledsign {
@@ -48,6 +49,29 @@ TEST(SystemPortFacts, FindsTheProcessThatHoldsTheDevice) {
   ASSERT_EQ(found.holders.size(), 1u);
   EXPECT_EQ(found.holders[0].pid, child);
   EXPECT_FALSE(found.holders[0].name.empty());
+}
+
+// /proc may hold folders whose all-digit names are no process ID this system could have; they are
+// passed over instead of ending the search.
+TEST(SystemPortFacts, PassesOverFoldersWhoseNumberIsNoProcessId) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(::testing::TempDir()) / "proc_with_odd_numbers";
+  fs::remove_all(root);
+  const fs::path device = root / "ttyTEST";
+  fs::create_directories(root);
+  std::ofstream(device).put('x');
+  for (const char* pid : {"99999999999", "42"}) {
+    fs::create_directories(root / pid / "fd");
+    fs::create_symlink(device, root / pid / "fd" / "3");
+    std::ofstream(root / pid / "comm") << "holder\n";
+  }
+
+  const PortFacts found = SystemPortFacts(root).FactsAbout(device.string());
+  fs::remove_all(root);
+
+  ASSERT_EQ(found.holders.size(), 1u);
+  EXPECT_EQ(found.holders[0].pid, 42);
+  EXPECT_EQ(found.holders[0].name, "holder");
 }
 
 // A file this process made belongs to its own group, which the session has.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/text.h"
 #include "support/hex.h"
 
 namespace ledsign {
@@ -121,7 +122,16 @@ TEST(ConfirmFrequency, OffTheGridIsRefusedAndLeavesTheImage) {
   }
 }
 
-TEST(ConfirmFrequency, RangeBoundsComeFromTheItemText) {
+TEST(Bands, EachItemNamesItsStoredLimits) {
+  for (const Band& band : Bands()) {
+    EXPECT_EQ(std::string(band.item).substr(0, 10),
+              Format("%03d-%03dMHz", band.low_mhz, band.high_mhz))
+        << band.item;
+    EXPECT_LT(band.low_mhz, band.high_mhz) << band.item;
+  }
+}
+
+TEST(ConfirmFrequency, RangeBoundsComeFromTheBandTable) {
   struct Row {
     int band;
     const char* text;

@@ -1,4 +1,4 @@
-#include "ui/typing_limit.h"
+#include "sysmenu/typing_limit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "ui/pager_page.h"
+#include "sysmenu/pager_page.h"
 
+#include "common/integer_text.h"
 #include "common/text.h"
-#include "ui/whole_number.h"
 
 namespace ledsign {
 
@@ -19,10 +19,11 @@ CodePage CodePageOf(std::uint8_t type_letter) {
 
 std::variant<PageRequest, Message> PreparePage(std::string_view id_text, int lang, int format,
                                                std::u32string_view text) {
-  const auto id = ParseWholeNumber(id_text);
+  const auto id = ParseIntegerText(id_text, kWholeNumber);
   if (!id)
     return PlainMessage(NotAnIntegerText(id_text));
-  PageRequest page{*id, static_cast<std::uint8_t>(TypeLetterOf(lang)), format, {}};
+  PageRequest page{
+      static_cast<int>(*id), static_cast<std::uint8_t>(TypeLetterOf(lang)), format, {}};
   std::u32string lines;
   lines.reserve(text.size());
   for (const char32_t ch : text) {

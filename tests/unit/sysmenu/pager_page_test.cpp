@@ -1,4 +1,4 @@
-#include "ui/pager_page.h"
+#include "sysmenu/pager_page.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/access_codes.h"
+#include "sysmenu/access_codes.h"
 
 #include <gtest/gtest.h>
 
