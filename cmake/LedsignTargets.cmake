@@ -49,6 +49,8 @@ endfunction()
 function(ledsign_test_timeout label out_var)
   if(label STREQUAL "unit" OR label STREQUAL "gui")
     set(seconds 60)
+  elseif(label STREQUAL "program")  # a whole test program at once, under an emulator
+    set(seconds 300)
   else()  # e2e (real pseudo-terminals, the module's pauses, programs run) and fuzz seed replays
     set(seconds 180)
   endif()
@@ -69,10 +71,18 @@ function(ledsign_add_test name)
   if(ARG_ENVIRONMENT)
     list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    NO_PRETTY_VALUES
-    PROPERTIES ${properties})
+  if(CMAKE_CROSSCOMPILING)
+    # The program runs whole under the emulator (Wine for Windows): one start for all its tests
+    # rather than one per test and one more to list them.
+    add_test(NAME ${name} COMMAND ${name})
+    ledsign_test_timeout(program timeout)
+    set_tests_properties(${name} PROPERTIES ${properties} TIMEOUT ${timeout})
+  else()
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      NO_PRETTY_VALUES
+      PROPERTIES ${properties})
+  endif()
 endfunction()
 
 include(GoogleTest)

@@ -1,7 +1,5 @@
 // ledsign-cli: the main window's behaviour and the device operations from the command line.
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -14,9 +12,22 @@
 #include "app/command.h"
 #include "app/terminal_prompter.h"
 #include "common/build_info.h"
+#include "common/file_path.h"
+#include "common/program_arguments.h"
 #include "link/file_trace_sink.h"
 
 namespace {
+
+#ifdef _WIN32
+constexpr const char* kBackupHelp =
+    "  write first saves what the module holds in %LOCALAPPDATA%\\ledsign\\backups\n"
+    "  and prints \"Backup: PATH\"; --no-backup skips that. DEVICE is a COM port (COM5).\n";
+#else
+constexpr const char* kBackupHelp =
+    "  write first saves what the module holds in $XDG_DATA_HOME/ledsign/backups\n"
+    "  (~/.local/share/ledsign/backups) and prints \"Backup: PATH\"; --no-backup\n"
+    "  skips that.\n";
+#endif
 
 void PrintUsage(std::FILE* to) {
   std::fprintf(to,
@@ -28,10 +39,9 @@ void PrintUsage(std::FILE* to) {
                "  the first line of --read-password-file, or LEDSIGN_READ_PASSWORD in the\n"
                "  environment; else it is asked on a terminal. A password given on the command\n"
                "  line is visible to the other users of the machine.\n"
-               "  write first saves what the module holds in $XDG_DATA_HOME/ledsign/backups\n"
-               "  (~/.local/share/ledsign/backups) and prints \"Backup: PATH\"; --no-backup\n"
-               "  skips that.\n"
-               "  --trace FILE (or LEDSIGN_TRACE=FILE) records every byte on the serial line.\n");
+               "%s"
+               "  --trace FILE (or LEDSIGN_TRACE=FILE) records every byte on the serial line.\n",
+               kBackupHelp);
   for (const auto& command : ledsign::cli::Commands()) {
     std::fprintf(to, "  %s %s\n      %s\n", command.name, command.usage, command.summary);
   }
@@ -50,18 +60,11 @@ int WithOutputChecked(int exit_status) {
   return exit_status == ledsign::cli::kExitOk ? ledsign::cli::kExitFailed : exit_status;
 }
 
-std::string CurrentDirectory() {
-  std::vector<char> buffer(4096);
-  if (::getcwd(buffer.data(), buffer.size()) == nullptr)
-    return ".";
-  return buffer.data();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace ledsign::cli;
-  const std::vector<std::string> words(argv + 1, argv + argc);
+  const std::vector<std::string> words = ledsign::ProgramArguments(argc, argv);
   if (words.size() == 1 && (words[0] == "--help" || words[0] == "help")) {
     PrintUsage(stdout);
     return WithOutputChecked(kExitOk);
@@ -100,7 +103,8 @@ int main(int argc, char** argv) {
     if (line->command != command.name)
       continue;
     TerminalPrompter prompter(stdout, stderr, stdin, line->options.answer);
-    CommandContext context{line->options, line->args, prompter, stdout, stderr, CurrentDirectory()};
+    CommandContext context{line->options, line->args, prompter,
+                           stdout,        stderr,     ledsign::CurrentFolder()};
     context.trace = trace.get();
     int status = kExitFailed;
     try {

@@ -2,12 +2,11 @@
 //
 // The Pager and System menu operations on the module, with the same messages as the window.
 
-#include <sys/stat.h>
-
 #include <algorithm>
 
 #include "app/command.h"
 #include "app/device_session.h"
+#include "common/file_path.h"
 #include "form/image_differences.h"
 #include "image/image_layout.h"
 #include "protocol/operations.h"
@@ -30,11 +29,6 @@ int ExitStatusOf(Outcome outcome) {
 
 std::string Quoted(const std::string& value) {
   return "\"" + value + "\"";
-}
-
-bool Exists(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0;
 }
 
 // Opens the file to be written or verified. Each command starts afresh, without the firmware flag
@@ -65,8 +59,8 @@ int RunRead(CommandContext& context) {
     return UsageError(context, "usage: read FILE.tbl");
   const std::string& path = context.args[0];
   // Asked before the module is touched, as Save As asks before it writes over a file.
-  if (Exists(path) && !context.prompter.Ask(Message{path + " already exists. Replace it?",
-                                                    kAppTitle, Icon::Question}))
+  if (FileExists(path) && !context.prompter.Ask(Message{path + " already exists. Replace it?",
+                                                        kAppTitle, Icon::Question}))
     return kExitFailed;
   DeviceSession session(context);
   if (ReadModule(session.context(), session.form().image()) != Outcome::kSuccess)

@@ -1,8 +1,7 @@
 // ledsign-cli new FILE.tbl
 
-#include <sys/stat.h>
-
 #include "app/command.h"
+#include "common/file_path.h"
 #include "form/main_form.h"
 
 namespace ledsign::cli {
@@ -11,8 +10,7 @@ int RunNew(CommandContext& context) {
   if (context.args.size() != 1)
     return UsageError(context, "usage: new FILE.tbl");
   const std::string& path = context.args[0];
-  struct stat info {};
-  if (::stat(path.c_str(), &info) == 0) {
+  if (FileExists(path)) {
     // Save As asks before it writes over a file; so does this.
     const Message question{path + " already exists. Replace it?", kAppTitle, Icon::Question};
     if (!context.prompter.Ask(question))

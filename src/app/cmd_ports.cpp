@@ -6,9 +6,7 @@
 #include "app/command.h"
 #include "common/clock.h"
 #include "link/comm_port.h"
-#include "link/posix_serial_device.h"
-#include "link/sysfs_port_enumerator.h"
-#include "link/system_port_facts.h"
+#include "link/system_ports.h"
 #include "protocol/frame_trace.h"
 #include "protocol/port_check.h"
 
@@ -21,17 +19,17 @@ int RunPorts(CommandContext& context) {
       return UsageError(context, "usage: ports [--probe]");
     probe = true;
   }
-  PosixSerialDevice device;
+  const std::unique_ptr<SerialDevice> device = MakeSystemSerialDevice();
   SystemClock clock;
-  const auto traced = TracedDevice(device, context.trace, clock);
-  TCommPort port(traced ? static_cast<SerialDevice&>(*traced) : device);
+  const auto traced = TracedDevice(*device, context.trace, clock);
+  TCommPort port(traced ? static_cast<SerialDevice&>(*traced) : *device);
   SilentDeviceHooks hooks;
-  SysfsPortEnumerator enumerator;
-  SystemPortFacts facts;
-  DeviceContext device_context(port, clock, hooks, enumerator);
+  const std::unique_ptr<PortEnumerator> enumerator = MakeSystemPortEnumerator();
+  const std::unique_ptr<PortFactsSource> facts = MakeSystemPortFacts();
+  DeviceContext device_context(port, clock, hooks, *enumerator);
   device_context.set_port_list(context.options.ports);
 
-  const std::vector<PortReport> reports = CheckPorts(device_context, facts, probe);
+  const std::vector<PortReport> reports = CheckPorts(device_context, *facts, probe);
   if (reports.empty()) {
     std::fprintf(context.out,
                  "No serial port was found. Connect the module's adapter, or name "

@@ -1,28 +1,29 @@
 #include "app/device_session.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 
+#include "common/terminal.h"
 #include "protocol/frame_trace.h"
 
 namespace ledsign::cli {
 namespace {
 
 ProgressStyle ProgressStyleOf(std::FILE* err) {
-  return ::isatty(::fileno(err)) != 0 ? ProgressStyle::kInPlace : ProgressStyle::kLines;
+  return IsTerminal(err) ? ProgressStyle::kInPlace : ProgressStyle::kLines;
 }
 
 }  // namespace
 
 DeviceSession::DeviceSession(CommandContext& command)
     : form_(command.prompter, command.working_directory),
-      backup_(DefaultBackupFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")), clock_),
-      traced_(TracedDevice(device_, command.trace, clock_)),
-      port_(traced_ ? static_cast<SerialDevice&>(*traced_) : device_),
+      backup_(SystemBackupFolder(), clock_),
+      device_(MakeSystemSerialDevice()),
+      traced_(TracedDevice(*device_, command.trace, clock_)),
+      port_(traced_ ? static_cast<SerialDevice&>(*traced_) : *device_),
+      enumerator_(MakeSystemPortEnumerator()),
       hooks_(form_, command.prompter, command.options.read_password, command.err,
              ProgressStyleOf(command.err)),
-      context_(port_, clock_, hooks_, enumerator_) {
+      context_(port_, clock_, hooks_, *enumerator_) {
   form_.Refresh();
   form_.StartWithoutTable();
   context_.set_port_list(command.options.ports);

@@ -11,8 +11,7 @@
 #include "form/backup_folder.h"
 #include "form/main_form.h"
 #include "link/comm_port.h"
-#include "link/posix_serial_device.h"
-#include "link/sysfs_port_enumerator.h"
+#include "link/system_ports.h"
 #include "link/tracing_serial_device.h"
 #include "protocol/device_context.h"
 
@@ -35,10 +34,10 @@ class DeviceSession {
   MainForm form_;
   SystemClock clock_;
   BackupFolder backup_;
-  PosixSerialDevice device_;
+  std::unique_ptr<SerialDevice> device_;
   std::unique_ptr<TracingSerialDevice> traced_;  // in front of the device only when tracing
   TCommPort port_;
-  SysfsPortEnumerator enumerator_;
+  std::unique_ptr<PortEnumerator> enumerator_;
   CliDeviceHooks hooks_;
   DeviceContext context_;
 };

@@ -1,7 +1,6 @@
 #include "app/terminal_prompter.h"
 
-#include <termios.h>
-#include <unistd.h>
+#include "common/terminal.h"
 
 namespace ledsign::cli {
 
@@ -58,7 +57,7 @@ void TerminalPrompter::Finish(int exit_status) {
 }
 
 std::optional<std::string> TerminalPrompter::ReadLine() {
-  if (input_ == nullptr || ::isatty(::fileno(input_)) == 0)
+  if (input_ == nullptr || !IsTerminal(input_))
     return std::nullopt;
   std::string line;
   int ch;
@@ -108,22 +107,16 @@ std::optional<std::string> TerminalPrompter::Input(const std::string& caption,
                                                    const std::string& prompt,
                                                    const std::string& initial, bool password) {
   ReleasePending();
-  if (input_ == nullptr || ::isatty(::fileno(input_)) == 0)
+  if (input_ == nullptr || !IsTerminal(input_))
     return std::nullopt;
   std::fprintf(err_, "%s: %s%s%s ", caption.c_str(), prompt.c_str(), initial.empty() ? "" : " ",
                initial.c_str());
   std::fflush(err_);
-  termios saved{};
-  const int fd = ::fileno(input_);
-  const bool hide = password && ::tcgetattr(fd, &saved) == 0;
-  if (hide) {
-    termios quiet = saved;
-    quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
-    ::tcsetattr(fd, TCSANOW, &quiet);
-  }
+  TypingEcho echo(input_);
+  const bool hide = password && echo.Hide();
   auto line = ReadLine();
   if (hide) {
-    ::tcsetattr(fd, TCSANOW, &saved);
+    echo.Show();
     std::fprintf(err_, "\n");
   }
   return line;

@@ -1,9 +1,5 @@
 #include "common/file_descriptor.h"
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cerrno>
 
 namespace ledsign {
@@ -17,18 +13,6 @@ FdCalls& SystemCalls() {
 FdCalls* current_calls = nullptr;
 
 }  // namespace
-
-long FdCalls::Read(int fd, void* buffer, std::size_t size) {
-  return static_cast<long>(::read(fd, buffer, size));
-}
-
-long FdCalls::Write(int fd, const void* data, std::size_t size) {
-  return static_cast<long>(::write(fd, data, size));
-}
-
-int FdCalls::CreateTemporary(char* name_template) {
-  return ::mkostemp(name_template, O_CLOEXEC);
-}
 
 FdCalls& CurrentFdCalls() {
   return current_calls != nullptr ? *current_calls : SystemCalls();
@@ -63,9 +47,7 @@ int UniqueFd::Release() {
 int UniqueFd::Close() {
   if (fd_ < 0)
     return 0;
-  // After an interrupted close the descriptor is gone on Linux: closing again could hit another.
-  const int result = ::close(Release());
-  return result == 0 || errno == EINTR ? 0 : errno;
+  return CloseDescriptor(Release());
 }
 
 IoResult ReadFull(int fd, void* buffer, std::size_t size) {

@@ -1,9 +1,9 @@
 #pragma once
 // Owning file descriptors and the read and write loops every file and device user shares: a read
 // or write interrupted by a signal is repeated, a short write is continued. Results are
-// errno-style (0 or the error number), so a later Windows build can put its own calls behind the
-// same functions. The raw calls go through FdCalls, which a test replaces to interrupt them or
-// cut them short.
+// errno-style (0 or the error number) on every system: on Windows the descriptors are the C
+// runtime's, each owning a Win32 file handle, and the Win32 errors are given as errno values. The
+// raw calls go through FdCalls, which a test replaces to interrupt them or cut them short.
 
 #include <cstddef>
 
@@ -16,7 +16,8 @@ class FdCalls {
   // As ::read and ::write: the byte count, or -1 with errno set.
   virtual long Read(int fd, void* buffer, std::size_t size);
   virtual long Write(int fd, const void* data, std::size_t size);
-  // As ::mkstemp on a name ending in "XXXXXX": the new file's descriptor, or -1 with errno set.
+  // As ::mkstemp on a UTF-8 name ending in "XXXXXX": the new file's descriptor, or -1 with errno
+  // set.
   virtual int CreateTemporary(char* name_template);
 };
 
@@ -34,6 +35,9 @@ class ScopedFdCalls {
 
 // The calls in use.
 FdCalls& CurrentFdCalls();
+
+// Closes `fd`: 0, or the error of the close, where a delayed write error can still show.
+int CloseDescriptor(int fd);
 
 // Closes its descriptor when it goes.
 class UniqueFd {

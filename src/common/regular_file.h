@@ -2,6 +2,7 @@
 // Whole files as the table and INI files use them. Only regular files are read or replaced: a
 // named pipe or a device given as a file name would otherwise block the program in open() or
 // deliver bytes without end. Results are errno-style: 0, an errno value, or kNotRegularFile.
+// Paths are UTF-8 text on every system.
 
 #include <cstddef>
 #include <string>
@@ -41,5 +42,10 @@ int ReplaceFile(const std::string& path, std::string_view head, OldTail tail);
 // Makes a new file at `path` holding `bytes`; EEXIST when the name is taken, so that nothing is
 // ever written over. A file that cannot be written whole is removed again.
 int CreateNewFile(const std::string& path, std::string_view bytes);
+
+// Opens `path` for writing from its start, emptied, or makes it; a file it makes is readable and
+// writable by its owner only (where the system has owner permissions), for files that may hold
+// secrets.
+int CreateOwnerOnlyFile(const std::string& path, UniqueFd& file);
 
 }  // namespace ledsign

@@ -9,8 +9,14 @@
 
 namespace ledsign {
 
-// printf-style formatting into a std::string.
-std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// printf-style formatting into a std::string. MinGW's compilers check "printf" formats against
+// the old msvcrt.dll's, which has no %zu; the Windows build uses MinGW's C99 printf instead.
+#ifdef __MINGW32__
+#define LEDSIGN_PRINTF_FORMAT gnu_printf
+#else
+#define LEDSIGN_PRINTF_FORMAT printf
+#endif
+std::string Format(const char* fmt, ...) __attribute__((format(LEDSIGN_PRINTF_FORMAT, 1, 2)));
 
 // Removes leading and trailing blanks (spaces, tabs and line ends).
 std::string_view Trim(std::string_view text);

@@ -1,9 +1,12 @@
 #include "form/backup_folder.h"
 
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <string_view>
 
+#include "common/file_path.h"
 #include "common/regular_file.h"
 #include "common/text.h"
 #include "rules/band.h"
@@ -16,6 +19,18 @@ namespace fs = std::filesystem;
 // A name taken twice within one second (two Writes in a row) gets a number rather than
 // replacing the older backup.
 constexpr int kMaxNumber = 99;
+
+#ifdef _WIN32
+constexpr const char* kNoFolder = "no folder for backups: LOCALAPPDATA is not set";
+#else
+constexpr const char* kNoFolder = "no folder for backups: neither XDG_DATA_HOME nor HOME is set";
+#endif
+
+#ifdef _WIN32
+std::string Utf8FromWide(const wchar_t* text) {
+  return Utf8FromPath(fs::path(text));
+}
+#endif
 
 std::string FrequencyText(const ConfigImage& image) {
   FrequencyState state;
@@ -50,12 +65,13 @@ std::string BackupFileName(const ConfigImage& image, const LocalDateTime& time) 
 
 std::optional<std::string> BackupFolder::Save(const ConfigImage& image, std::string& reason) {
   if (folder_.empty()) {
-    reason = "no folder for backups: neither XDG_DATA_HOME nor HOME is set";
+    reason = kNoFolder;
     return std::nullopt;
   }
   std::error_code error;
-  if (fs::create_directories(folder_, error))
-    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::replace, error);
+  const fs::path folder = PathFromUtf8(folder_);
+  if (fs::create_directories(folder, error))
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
   if (error) {
     reason = folder_ + ": " + error.message();
     return std::nullopt;
@@ -64,7 +80,7 @@ std::optional<std::string> BackupFolder::Save(const ConfigImage& image, std::str
   const ImageBytes& bytes = image.Dump();
   const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   for (int number = 1; number <= kMaxNumber; ++number) {
-    const std::string path = (fs::path(folder_) / Numbered(name, number)).string();
+    const std::string path = Utf8FromPath(folder / Numbered(name, number));
     const int failure = CreateNewFile(path, content);
     if (failure == 0)
       return path;
@@ -73,7 +89,7 @@ std::optional<std::string> BackupFolder::Save(const ConfigImage& image, std::str
       return std::nullopt;
     }
   }
-  reason = (fs::path(folder_) / name).string() + ": " + FileErrorText(EEXIST);
+  reason = Utf8FromPath(folder / name) + ": " + FileErrorText(EEXIST);
   return std::nullopt;
 }
 
@@ -86,6 +102,30 @@ std::string DefaultBackupFolder(const char* xdg_data_home, const char* home) {
   else
     return "";
   return (data / "ledsign" / "backups").string();
+}
+
+std::string WindowsBackupFolder(const char* local_app_data) {
+  if (local_app_data == nullptr)
+    return "";
+  const std::string base = local_app_data;
+  const bool drive = base.size() >= 3 && std::isalpha(static_cast<unsigned char>(base[0])) &&
+                     base[1] == ':' && (base[2] == '\\' || base[2] == '/');
+  const bool share = base.rfind("\\\\", 0) == 0;
+  if (!drive && !share)
+    return "";
+  std::string folder = base;
+  if (folder.back() != '\\' && folder.back() != '/')
+    folder += '\\';
+  return folder + "ledsign\\backups";
+}
+
+std::string SystemBackupFolder() {
+#ifdef _WIN32
+  const wchar_t* local_app_data = ::_wgetenv(L"LOCALAPPDATA");
+  return local_app_data == nullptr ? "" : WindowsBackupFolder(Utf8FromWide(local_app_data).c_str());
+#else
+  return DefaultBackupFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+#endif
 }
 
 }  // namespace ledsign

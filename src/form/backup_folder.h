@@ -31,4 +31,11 @@ std::string BackupFileName(const ConfigImage& image, const LocalDateTime& time);
 // counts as unset); empty when neither variable gives a folder.
 std::string DefaultBackupFolder(const char* xdg_data_home, const char* home);
 
+// %LOCALAPPDATA%\ledsign\backups, the place of a program's own data that stays on the machine;
+// empty when the variable is missing or not an absolute path.
+std::string WindowsBackupFolder(const char* local_app_data);
+
+// The backup folder of the system the program runs on, from its environment (UTF-8).
+std::string SystemBackupFolder();
+
 }  // namespace ledsign

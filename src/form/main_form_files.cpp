@@ -1,9 +1,8 @@
 // Start-up and the table files as the main window uses them.
 
-#include <sys/stat.h>
-
 #include <filesystem>
 
+#include "common/file_path.h"
 #include "common/text.h"
 #include "form/image_differences.h"
 #include "form/main_form.h"
@@ -12,13 +11,12 @@
 namespace ledsign {
 
 bool MainForm::Exists(const std::string& path) const {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0;
+  return FileExists(path);
 }
 
 void MainForm::FormShow() {
   Refresh();
-  const std::string default_table = working_directory_ + "/" + kDefaultTableFile;
+  const std::string default_table = PathInFolder(working_directory_, kDefaultTableFile);
   current_file_ = default_table;
   if (Exists(default_table) && Open())
     return;

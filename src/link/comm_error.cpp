@@ -1,7 +1,9 @@
 #include "link/comm_error.h"
 
+#include <cerrno>
 #include <cstring>
 
+#include "common/errno_text.h"
 #include "common/text.h"
 
 namespace ledsign {
@@ -36,12 +38,47 @@ const char* CommErrorMeaning(CommErrorCode code) {
   return "unknown port error";
 }
 
+#ifdef _WIN32
+namespace {
+// The Windows C runtime words some errors differently ("Resource device" for EBUSY); the port's
+// errors read as on Linux so that a report means the same on both systems.
+const char* LinuxErrorText(int os_error) {
+  switch (os_error) {
+    case ENOENT:
+      return "No such file or directory";
+    case EBUSY:
+      return "Device or resource busy";
+    case EACCES:
+      return "Permission denied";
+    case EIO:
+      return "Input/output error";
+    case ENODEV:
+      return "No such device";
+    case ENOTTY:
+      return "Inappropriate ioctl for device";
+    case EINVAL:
+      return "Invalid argument";
+    case EBADF:
+      return "Bad file descriptor";
+    case ENOMEM:
+      return "Cannot allocate memory";
+    case ETIMEDOUT:
+      return "Connection timed out";
+    default:
+      return nullptr;
+  }
+}
+}  // namespace
+#endif
+
 std::string OsErrorText(int os_error) {
   if (os_error == 0)
     return {};
-  char buffer[256] = {};
-  // The GNU strerror_r returns the text, which may or may not live in the buffer.
-  return ::strerror_r(os_error, buffer, sizeof buffer);
+#ifdef _WIN32
+  if (const char* text = LinuxErrorText(os_error))
+    return text;
+#endif
+  return ErrnoText(os_error);
 }
 
 namespace {

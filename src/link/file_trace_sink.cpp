@@ -1,20 +1,16 @@
 #include "link/file_trace_sink.h"
 
-#include <fcntl.h>
-
-#include <cerrno>
+#include "common/regular_file.h"
 
 namespace ledsign {
 
 std::unique_ptr<FileTraceSink> FileTraceSink::Create(const std::string& path, int& error) {
   // Private to the user: a trace holds the configuration written, passwords included.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0600);
-  if (fd < 0) {
-    error = errno;
+  UniqueFd file;
+  error = CreateOwnerOnlyFile(path, file);
+  if (error != 0)
     return nullptr;
-  }
-  error = 0;
-  return std::unique_ptr<FileTraceSink>(new FileTraceSink(path, UniqueFd(fd)));
+  return std::unique_ptr<FileTraceSink>(new FileTraceSink(path, std::move(file)));
 }
 
 void FileTraceSink::WriteLine(std::string_view line) {

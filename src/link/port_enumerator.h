@@ -26,4 +26,8 @@ class PortEnumerator {
 // it (the entry stays empty but is still listed).
 std::optional<std::string> ComPortFromFriendlyName(std::string_view friendly_name);
 
+// Port names in the order a person counts them: "ttyUSB10" after "ttyUSB2", "COM10" after "COM9"
+// (the text before the trailing digits, then their value).
+bool NaturalLess(const std::string& a, const std::string& b);
+
 }  // namespace ledsign

@@ -1,6 +1,7 @@
 #include "link/port_trouble.h"
 
 #include <cerrno>
+#include <optional>
 
 #include "common/text.h"
 #include "link/comm_error.h"
@@ -54,8 +55,31 @@ PortTrouble BusyTrouble(const std::string& path, const PortFacts& facts) {
 
 }  // namespace
 
+std::optional<PortTrouble> WindowsOpenTrouble(int os_error) {
+  switch (os_error) {
+    case EACCES:
+    case EPERM:
+    case EBUSY:
+      return PortTrouble{"busy or no permission: another program is using the port",
+                         "close the program that has it open (a terminal program, another copy "
+                         "of ledsign, the adapter's own tool), then try again"};
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+      return PortTrouble{"not present (" + OsErrorText(os_error) + ")",
+                         "plug the adapter in and look for its COM port with: ledsign-cli ports "
+                         "(or in the Device Manager under Ports (COM & LPT))"};
+    default:
+      return std::nullopt;
+  }
+}
+
 PortTrouble OpenTrouble(CommErrorCode code, int os_error, const std::string& device_path,
                         const PortFacts& facts) {
+#ifdef _WIN32
+  if (std::optional<PortTrouble> trouble = WindowsOpenTrouble(os_error))
+    return *trouble;
+#endif
   switch (os_error) {
     case EACCES:
     case EPERM:

@@ -4,6 +4,7 @@
 // port check give the same advice.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,11 @@ struct PortTrouble {
 // ECommError code) and the operating system's error number `os_error`.
 PortTrouble OpenTrouble(CommErrorCode code, int os_error, const std::string& device_path,
                         const PortFacts& facts);
+
+// The Windows advice where it differs from the Linux one: Windows opens a COM port for one program
+// at a time and answers any other with "access denied" (which the device reports as EBUSY), and
+// the ports are found in the Device Manager. nullopt where OpenTrouble gives the same on both.
+std::optional<PortTrouble> WindowsOpenTrouble(int os_error);
 
 // How to stop a process that is known to take serial adapters (ModemManager, brltty); empty for
 // any other process.

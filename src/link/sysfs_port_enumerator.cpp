@@ -9,7 +9,6 @@
 #include <fstream>
 #include <map>
 #include <system_error>
-#include <tuple>
 
 namespace ledsign {
 namespace fs = std::filesystem;
@@ -22,18 +21,6 @@ bool StartsWith(const std::string& text, std::string_view prefix) {
 
 bool IsUsbName(const std::string& name) {
   return StartsWith(name, "ttyUSB") || StartsWith(name, "ttyACM");
-}
-
-// "ttyUSB10" sorts after "ttyUSB2": the text before the trailing digits, then their value.
-bool NaturalLess(const std::string& a, const std::string& b) {
-  const auto split = [](const std::string& s) {
-    std::size_t digits = s.size();
-    while (digits > 0 && s[digits - 1] >= '0' && s[digits - 1] <= '9')
-      --digits;
-    const std::string number = s.substr(digits);
-    return std::make_tuple(s.substr(0, digits), number.size(), number);
-  };
-  return split(a) < split(b);
 }
 
 // The sysfs "type" of a serial-core port: nullopt when the attribute is missing or unreadable.

@@ -23,6 +23,8 @@ struct PortAttempt {
   Failure failure = Failure::kNoAnswer;
   std::string os_text;  // for kCannotOpen: the operating system's words
   int os_error = 0;     // the operating system's error number when the port did not open
+  // The port list's readable name for the port ("USB Serial Port"); may be empty.
+  std::string description = {};
 
   friend bool operator==(const PortAttempt&, const PortAttempt&) = default;
 };

@@ -10,9 +10,9 @@
 namespace ledsign {
 namespace {
 
-PortAttempt AttemptFromError(const std::string& path, const ECommError& error) {
-  PortAttempt attempt{path, PortAttempt::Failure::kCannotOpen, OsErrorText(error.os_error()),
-                      error.os_error()};
+PortAttempt AttemptFromError(const PortInfo& port, const ECommError& error) {
+  PortAttempt attempt{port.path, PortAttempt::Failure::kCannotOpen, OsErrorText(error.os_error()),
+                      error.os_error(), port.description};
   if (error.code() == CommErrorCode::kOpenFailed) {
     if (error.os_error() == EACCES || error.os_error() == EPERM)
       attempt.failure = PortAttempt::Failure::kPermissionDenied;
@@ -32,13 +32,13 @@ void CloseQuietly(TCommPort& port) {
   }
 }
 
-std::vector<std::string> PortsToSearch(DeviceContext& context) {
-  if (!context.port_list().empty())
-    return context.port_list();
-  std::vector<std::string> paths;
-  for (const PortInfo& info : context.enumerator().Enumerate())
-    paths.push_back(info.path);
-  return paths;
+std::vector<PortInfo> PortsToSearch(DeviceContext& context) {
+  if (context.port_list().empty())
+    return context.enumerator().Enumerate();
+  std::vector<PortInfo> ports;
+  for (const std::string& path : context.port_list())
+    ports.push_back(PortInfo{path, ""});
+  return ports;
 }
 
 }  // namespace
@@ -56,7 +56,8 @@ bool ProbeOpenPort(DeviceContext& context) {
 bool ConnectModule(DeviceContext& context) {
   SerialLink& link = context.link();
   context.last_search().clear();
-  for (const std::string& path : PortsToSearch(context)) {
+  for (const PortInfo& info : PortsToSearch(context)) {
+    const std::string& path = info.path;
     context.clock().SleepMs(kPortSettleMs);
     try {
       context.port().Reopen(kModuleBaud, path);
@@ -65,13 +66,14 @@ bool ConnectModule(DeviceContext& context) {
       // A port that cannot be opened or fails while probed is skipped like a silent one.
       link.set_probe_mode(false);
       link.set_link_error(true);
-      context.last_search().push_back(AttemptFromError(path, error));
+      context.last_search().push_back(AttemptFromError(info, error));
       CloseQuietly(context.port());
       continue;
     }
     if (!link.link_error())
       return true;
-    context.last_search().push_back(PortAttempt{path, PortAttempt::Failure::kNoAnswer, ""});
+    context.last_search().push_back(
+        PortAttempt{path, PortAttempt::Failure::kNoAnswer, "", 0, info.description});
     CloseQuietly(context.port());
   }
   return false;
@@ -83,7 +85,10 @@ std::string NotFoundDetail(const std::vector<PortAttempt>& attempts) {
            "--port.";
   std::string detail = "Ports tried:";
   for (const PortAttempt& attempt : attempts) {
-    detail += "\n" + attempt.path + ": ";
+    detail += "\n" + attempt.path;
+    if (!attempt.description.empty())
+      detail += " (" + attempt.description + ")";
+    detail += ": ";
     if (attempt.failure == PortAttempt::Failure::kNoAnswer) {
       detail += "no answer from the module";
       continue;

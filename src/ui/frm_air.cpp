@@ -115,10 +115,7 @@ TfrmAir::TfrmAir(Prompter& prompter, FileDialogs& file_dialogs, DeviceAccess dev
   device_->set_port_list(access_.ports);
   tool_windows_ = std::make_unique<SystemMenuWindows>(*this);
   backup_ = std::make_unique<BackupFolder>(
-      access_.backup_folder.empty()
-          ? DefaultBackupFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))
-          : access_.backup_folder,
-      access_.clock);
+      access_.backup_folder.empty() ? SystemBackupFolder() : access_.backup_folder, access_.clock);
   AddFileComparisonEntries();
   BuildOverallProgress();
   Connect();

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     for (const auto& input : InputsOf(argv[i])) {
       std::ifstream in(input, std::ios::binary);
       if (!in) {
-        std::fprintf(stderr, "cannot read %s\n", input.c_str());
+        std::fprintf(stderr, "cannot read %s\n", input.string().c_str());
         return 1;
       }
       const std::vector<char> bytes{std::istreambuf_iterator<char>(in),

@@ -3,8 +3,12 @@
 // reads and writes cut short, a disk that fills up, a folder where no new file can be made.
 // Install with ScopedFdCalls for one test.
 
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -69,11 +73,20 @@ class FaultyFdCalls : public FdCalls {
 
   // For a regular file, how many bytes lie between the write position and the end; 0 for pipes.
   static std::size_t BytesBeforeTheEnd(int fd) {
+#ifdef _WIN32
+    // The descriptors own Win32 handles, whose file position these C runtime calls use.
+    const long long at = ::_lseeki64(fd, 0, SEEK_CUR);
+    const long long size = ::_filelengthi64(fd);
+    if (at < 0 || size <= at)
+      return 0;
+    return static_cast<std::size_t>(size - at);
+#else
     struct stat info {};
     const off_t at = ::lseek(fd, 0, SEEK_CUR);
     if (at < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= at)
       return 0;
     return static_cast<std::size_t>(info.st_size - at);
+#endif
   }
 
   std::size_t Cut(std::size_t size) {

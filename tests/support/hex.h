@@ -1,10 +1,9 @@
 #pragma once
 // Test helpers: bytes written as hex text ("FF 03 00"), and temporary folders.
 
-#include <stdlib.h>
-
 #include <cstdint>
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -39,10 +38,18 @@ inline std::vector<std::uint8_t> Hex(std::string_view text) {
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ledsign-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-      throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    namespace fs = std::filesystem;
+    const fs::path base = fs::temp_directory_path();
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const fs::path candidate = base / ("ledsign-test-" + std::to_string(random()));
+      if (fs::create_directory(candidate)) {
+        fs::permissions(candidate, fs::perms::owner_all, fs::perm_options::replace);
+        path_ = candidate;
+        return;
+      }
+    }
+    throw std::runtime_error("no temporary folder could be made");
   }
   ~TempDir() {
     std::error_code ignored;

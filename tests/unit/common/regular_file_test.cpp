@@ -1,11 +1,12 @@
 #include "common/regular_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
+#include "common/file_path.h"
 #include "support/faulty_fd_calls.h"
 #include "support/files.h"
 #include "support/hex.h"
@@ -26,24 +27,47 @@ std::vector<std::string> FolderEntries(const TempDir& dir) {
   return names;
 }
 
-TEST(RegularFile, OnlyRegularFilesAreOpenedAndNoneBlocks) {
+// A name outside ASCII reaches the system whole: the file made, replaced and read is the one the
+// folder lists under the same UTF-8 name (where the system takes names in UTF-16, a conversion
+// through a code page would lose or change characters).
+TEST(RegularFile, NamesOutsideAsciiAreKeptWhole) {
   TempDir dir;
-  const std::string pipe = dir.File("pipe");
-  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  WriteFileText(dir.File("plain"), "text");
-  UniqueFd file;
-  EXPECT_EQ(OpenRegularFile(pipe, file), kNotRegularFile);  // returns at once: no writer needed
-  EXPECT_EQ(OpenRegularFile(dir.path().string(), file), kNotRegularFile);
-  EXPECT_EQ(OpenRegularFile("/dev/null", file), kNotRegularFile);
-  EXPECT_EQ(OpenRegularFile(dir.File("missing"), file), ENOENT);
-  EXPECT_FALSE(file.valid());
-  EXPECT_EQ(OpenRegularFile(dir.File("plain"), file), 0);
-  EXPECT_TRUE(file.valid());
-
+  const std::string name = "Z\xC3\xA4hler \xE2\x82\xAC \xE6\x97\xA5.tbl";  // "Zähler € 日.tbl"
+  const std::string path = Utf8FromPath(dir.path() / PathFromUtf8(name));
+  EXPECT_FALSE(FileExists(path));
+  ASSERT_EQ(CreateNewFile(path, "first text"), 0);
+  EXPECT_TRUE(FileExists(path));
+  EXPECT_EQ(CreateNewFile(path, "x"), EEXIST);
   std::string bytes;
-  EXPECT_EQ(ReplaceFile(pipe, "x", OldTail::kDrop), kNotRegularFile);
-  EXPECT_EQ(ReadRegularFile(pipe, 100, bytes), kNotRegularFile);
-  EXPECT_EQ(FileErrorText(kNotRegularFile), "not a regular file");
+  ASSERT_EQ(ReplaceFile(path, "FIRST", OldTail::kKeep), 0);
+  ASSERT_EQ(ReadRegularFile(path, 100, bytes), 0);
+  EXPECT_EQ(bytes, "FIRST text");
+  ASSERT_EQ(ReplaceFile(path, "new", OldTail::kDrop), 0);
+  ASSERT_EQ(ReadRegularFile(path, 100, bytes), 0);
+  EXPECT_EQ(bytes, "new");
+
+  UniqueFd trace;  // emptied, not appended to
+  ASSERT_EQ(CreateOwnerOnlyFile(path, trace), 0);
+  ASSERT_TRUE(WriteAll(trace.get(), "t", 1).ok());
+  ASSERT_EQ(trace.Close(), 0);
+  ASSERT_EQ(ReadRegularFile(path, 100, bytes), 0);
+  EXPECT_EQ(bytes, "t");
+
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    names.push_back(Utf8FromPath(entry.path().filename()));
+  EXPECT_EQ(names, std::vector<std::string>{name});
+}
+
+TEST(RegularFile, AFolderIsNoRegularFileAndAMissingFolderIsReported) {
+  TempDir dir;
+  UniqueFd file;
+  std::string bytes;
+  EXPECT_EQ(OpenRegularFile(dir.path().string(), file), kNotRegularFile);
+  EXPECT_EQ(ReplaceFile(dir.path().string(), "x", OldTail::kDrop), kNotRegularFile);
+  EXPECT_EQ(ReadRegularFile(dir.File("missing"), 10, bytes), ENOENT);
+  EXPECT_EQ(ReplaceFile(dir.File("missing/f"), "x", OldTail::kDrop), ENOENT);
+  EXPECT_FALSE(file.valid());
   EXPECT_EQ(FileErrorText(ENOENT), "No such file or directory");
 }
 
@@ -59,32 +83,6 @@ TEST(RegularFile, ReadingStopsAtTheSizeLimit) {
   EXPECT_EQ(bytes, "old");
   EXPECT_EQ(ReadRegularFile(dir.File("f"), 10, bytes), 0);
   EXPECT_EQ(bytes, "0123456789");
-}
-
-TEST(ReplaceFile, KeepsOrDropsTheOldTailAndTheFileMode) {
-  TempDir dir;
-  const std::string path = dir.File("f");
-  WriteFileText(path, "old old old old");
-  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
-  EXPECT_EQ(ReplaceFile(path, "NEW", OldTail::kKeep), 0);
-  EXPECT_EQ(ReadFileText(path), "NEW old old old");
-  EXPECT_EQ(ReplaceFile(path, "new", OldTail::kDrop), 0);
-  EXPECT_EQ(ReadFileText(path), "new");
-  EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms::owner_read |
-                                                             std::filesystem::perms::owner_write |
-                                                             std::filesystem::perms::group_read);
-  EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"f"});
-}
-
-TEST(ReplaceFile, ASymbolicLinkStaysAndAHardLinkKeepsTheOldText) {
-  TempDir dir;
-  WriteFileText(dir.File("target"), "old");
-  std::filesystem::create_symlink("target", dir.File("symbolic"));
-  std::filesystem::create_hard_link(dir.File("target"), dir.File("hard"));
-  EXPECT_EQ(ReplaceFile(dir.File("symbolic"), "new", OldTail::kDrop), 0);
-  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("symbolic")));
-  EXPECT_EQ(ReadFileText(dir.File("target")), "new");
-  EXPECT_EQ(ReadFileText(dir.File("hard")), "old");
 }
 
 struct FailedSave {

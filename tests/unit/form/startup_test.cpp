@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <fstream>
 
@@ -8,6 +7,7 @@
 #include "support/files.h"
 #include "support/hex.h"
 #include "support/recording_prompter.h"
+#include "support/special_files.h"
 
 namespace ledsign {
 namespace {
@@ -100,7 +100,7 @@ TEST(StartUp, ARefusedDefaultTableIsToldAndTheStartGoesOnAsWithoutOne) {
 
 TEST(StartUp, DefaultTableThatIsANamedPipeIsAnOpenErrorNotAWait) {
   TempDir dir;
-  ASSERT_EQ(::mkfifo(dir.File("default.tbl").c_str(), 0600), 0);
+  ASSERT_TRUE(testing::MakeSpecialFile(dir.File("default.tbl")));
   RecordingPrompter prompter;
   MainForm form(prompter, dir.path().string());
   form.FormShow();

@@ -1,8 +1,6 @@
 #include "image/table_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -13,6 +11,7 @@
 #include "support/faulty_fd_calls.h"
 #include "support/files.h"
 #include "support/hex.h"
+#include "support/special_files.h"
 
 namespace ledsign {
 namespace {
@@ -67,8 +66,8 @@ TEST(LoadTableFile, RefusedFilesLeaveTheImageAsItWas) {
   WriteFileBytes(dir.File("short.tbl"), RandomFileBytes(4095, "POCSAG", 3));
   WriteFileBytes(dir.File("lower.tbl"), RandomFileBytes(4096, "pocsag", 4));
   WriteFileBytes(dir.File("empty.tbl"), {});
-  ::mkdir(dir.File("folder.tbl").c_str(), 0755);
-  ::mkfifo(dir.File("pipe.tbl").c_str(), 0600);  // opening it must not wait for a writer
+  std::filesystem::create_directory(dir.File("folder.tbl"));
+  testing::MakeSpecialFile(dir.File("pipe.tbl"));  // opening it must not wait for a writer
   struct Case {
     std::string path;
     Message message;
@@ -83,7 +82,7 @@ TEST(LoadTableFile, RefusedFilesLeaveTheImageAsItWas) {
       {dir.File("missing.tbl"), Message{"Open Error!", "Qird", Icon::Exclamation}},
       {dir.File("folder.tbl"), Message{"Open Error!", "Qird", Icon::Exclamation}},
       {dir.File("pipe.tbl"), Message{"Open Error!", "Qird", Icon::Exclamation}},
-      {"/dev/zero", Message{"Open Error!", "Qird", Icon::Exclamation}},
+      {testing::kEndlessDevice, Message{"Open Error!", "Qird", Icon::Exclamation}},
   };
   for (const auto& c : cases) {
     ConfigImage image = StartupImage();
@@ -132,11 +131,11 @@ TEST(SaveTableFile, ReportsEveryFailureAsSaveError) {
   EXPECT_EQ(SaveTableFile(dir.File("no/such/folder.tbl"), image), save_error);
   EXPECT_EQ(SaveTableFile(dir.path().string(), image), save_error);
   // Devices and pipes are no table files: nothing is written to them, and nothing waits.
-  ASSERT_EQ(::mkfifo(dir.File("pipe.tbl").c_str(), 0600), 0);
+  ASSERT_TRUE(testing::MakeSpecialFile(dir.File("pipe.tbl")));
   std::string cause;
   EXPECT_EQ(SaveTableFile(dir.File("pipe.tbl"), image, &cause), save_error);
   EXPECT_EQ(cause, "not a regular file");
-  EXPECT_EQ(SaveTableFile("/dev/full", image), save_error);
+  EXPECT_EQ(SaveTableFile(testing::kFullDevice, image), save_error);
 }
 
 TEST(SaveTableFile, AFullDiskLeavesTheOldFileWholeAndNoNewFile) {

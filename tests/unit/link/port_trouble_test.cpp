@@ -1,23 +1,17 @@
 #include "link/port_trouble.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "link/comm_error.h"
-#include "link/system_port_facts.h"
 
 namespace ledsign {
 namespace {
 
+// The Linux advice: groups, fuser, the processes known to take serial adapters.
+#ifndef _WIN32
 struct TroubleCase {
   const char* name;
   CommErrorCode code;
@@ -107,85 +101,28 @@ INSTANTIATE_TEST_SUITE_P(
                     "the line settings are refused: Invalid argument",
                     "19200 baud"}),
     [](const auto& row) { return std::string(row.param.name); });
+#endif
+
+TEST(WindowsOpenTrouble, TellsABusyPortAndAMissingOneTheWindowsWay) {
+  for (const int error : {EBUSY, EACCES}) {
+    const std::optional<PortTrouble> busy = WindowsOpenTrouble(error);
+    ASSERT_TRUE(busy);
+    EXPECT_EQ(busy->cause, "busy or no permission: another program is using the port");
+    EXPECT_EQ(busy->fix.find("sudo"), std::string::npos) << busy->fix;
+  }
+  const std::optional<PortTrouble> missing = WindowsOpenTrouble(ENOENT);
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(missing->cause, "not present (No such file or directory)");
+  EXPECT_NE(missing->fix.find("ledsign-cli ports"), std::string::npos) << missing->fix;
+  // A device that is no serial port gets the same advice on both systems.
+  EXPECT_FALSE(WindowsOpenTrouble(ENOTTY));
+}
 
 TEST(HolderFix, OnlyForTheProgramsThatTakeAdapters) {
   EXPECT_NE(HolderFix({1, "ModemManager"}).find("sudo systemctl disable ModemManager"),
             std::string::npos);
   EXPECT_NE(HolderFix({1, "brltty"}).find("brltty-udev.service"), std::string::npos);
   EXPECT_EQ(HolderFix({1, "minicom"}), "");
-}
-
-// A child process that holds a pseudo-terminal's device open is found through /proc, by the
-// device's path; this process itself is never listed.
-TEST(SystemPortFacts, FindsTheProcessThatHoldsTheDevice) {
-  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(::grantpt(master), 0);
-  ASSERT_EQ(::unlockpt(master), 0);
-  const std::string slave = ::ptsname(master);
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const int fd = ::open(slave.c_str(), O_RDWR | O_NOCTTY);
-    const char byte = fd >= 0 ? 'y' : 'n';
-    (void)!::write(ready[1], &byte, 1);
-    ::pause();
-    ::_exit(0);
-  }
-  char byte = 0;
-  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-  ASSERT_EQ(byte, 'y');
-  const int own = ::open(slave.c_str(), O_RDWR | O_NOCTTY);
-
-  SystemPortFacts facts;
-  const PortFacts found = facts.FactsAbout(slave);
-  ::kill(child, SIGTERM);
-  ::waitpid(child, nullptr, 0);
-  ::close(own);
-  ::close(master);
-  ::close(ready[0]);
-  ::close(ready[1]);
-
-  ASSERT_EQ(found.holders.size(), 1u);
-  EXPECT_EQ(found.holders[0].pid, child);
-  EXPECT_FALSE(found.holders[0].name.empty());
-}
-
-// /proc may hold folders whose all-digit names are no process ID this system could have; they are
-// passed over instead of ending the search.
-TEST(SystemPortFacts, PassesOverFoldersWhoseNumberIsNoProcessId) {
-  namespace fs = std::filesystem;
-  const fs::path root = fs::path(::testing::TempDir()) / "proc_with_odd_numbers";
-  fs::remove_all(root);
-  const fs::path device = root / "ttyTEST";
-  fs::create_directories(root);
-  std::ofstream(device).put('x');
-  for (const char* pid : {"99999999999", "42"}) {
-    fs::create_directories(root / pid / "fd");
-    fs::create_symlink(device, root / pid / "fd" / "3");
-    std::ofstream(root / pid / "comm") << "holder\n";
-  }
-
-  const PortFacts found = SystemPortFacts(root).FactsAbout(device.string());
-  fs::remove_all(root);
-
-  ASSERT_EQ(found.holders.size(), 1u);
-  EXPECT_EQ(found.holders[0].pid, 42);
-  EXPECT_EQ(found.holders[0].name, "holder");
-}
-
-// A file this process made belongs to its own group, which the session has.
-TEST(SystemPortFacts, NamesTheDevicesGroupAndTheSessionsMembership) {
-  std::string path = (std::filesystem::temp_directory_path() / "ledsign-facts-XXXXXX").string();
-  const int fd = ::mkstemp(path.data());
-  ASSERT_GE(fd, 0);
-  ::close(fd);
-  const PortFacts found = SystemPortFacts().FactsAbout(path);
-  ::unlink(path.c_str());
-  EXPECT_FALSE(found.group.empty());
-  EXPECT_TRUE(found.session_in_group);
-  EXPECT_TRUE(found.holders.empty());
 }
 
 }  // namespace

@@ -44,10 +44,15 @@ TEST_F(ModuleSearch, NotFoundNamesEachPortAndWhyItFailed) {
   EXPECT_EQ(hooks.messages, std::vector<Message>{PlainMessage("The target board is not found !")});
   ASSERT_EQ(hooks.details.size(), 1u);
   const std::string& detail = hooks.details[0];
+#ifdef _WIN32
+  // Windows refuses a COM port held by another program as it refuses one the user may not open.
+  EXPECT_NE(detail.find("/dev/ttyUSB7: busy or no permission"), std::string::npos) << detail;
+#else
   EXPECT_NE(detail.find("/dev/ttyUSB7: permission denied; add the user to the 'dialout' group: "
                         "sudo usermod -aG dialout $USER, then log out and in again"),
             std::string::npos)
       << detail;
+#endif
   EXPECT_NE(detail.find("/dev/ttyUSB8: busy"), std::string::npos) << detail;
   EXPECT_NE(detail.find("/dev/ttyUSB9: cannot be opened: No such file or directory"),
             std::string::npos)
@@ -55,6 +60,16 @@ TEST_F(ModuleSearch, NotFoundNamesEachPortAndWhyItFailed) {
   EXPECT_NE(detail.find("/dev/ttyUSB0: no answer"), std::string::npos) << detail;
   EXPECT_EQ(hooks.statuses, (std::vector<std::string>{" Error", " Ready"}));
   EXPECT_FALSE(port.IsOpen());
+}
+
+TEST_F(ModuleSearch, NotFoundNamesTheEnumeratedPortsWithTheirReadableNames) {
+  enumerator.ports = {PortInfo{"COM9", "Communications Port"}, PortInfo{kSilentPort, ""}};
+  device.open_errors["COM9"] = EBUSY;
+  EXPECT_FALSE(ConnectModule(context));
+  const std::string detail = NotFoundDetail(context.last_search());
+  EXPECT_NE(detail.find("\nCOM9 (Communications Port): busy"), std::string::npos) << detail;
+  EXPECT_NE(detail.find("\n" + std::string(kSilentPort) + ": no answer"), std::string::npos)
+      << detail;
 }
 
 TEST_F(ModuleSearch, NoPortAtAllSaysSo) {

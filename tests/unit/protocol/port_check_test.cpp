@@ -10,6 +10,20 @@
 namespace ledsign {
 namespace {
 
+// A port that refuses the user: Linux advises on the serial group; Windows, which refuses a COM
+// port that another program holds in the same way, on that program.
+#ifdef _WIN32
+const std::string kRefused = "busy or no permission: another program is using the port";
+const std::string kRefusedFix =
+    "  fix: close the program that has it open (a terminal program, another copy of ledsign, the "
+    "adapter's own tool), then try again";
+#else
+const std::string kRefused = "permission denied";
+const std::string kRefusedFix =
+    "  fix: add the user to the 'dialout' group: sudo usermod -aG dialout $USER, then log out and "
+    "in again";
+#endif
+
 class FakeFacts : public PortFactsSource {
  public:
   std::map<std::string, PortFacts> facts;
@@ -43,12 +57,9 @@ class PortCheck : public testing::ProtocolTest {
 TEST_F(PortCheck, TellsWhichPortsOpenAndWhyTheOthersDoNotWithoutSendingAnything) {
   const std::vector<PortReport> reports = CheckPorts(context, facts, false);
   EXPECT_EQ(Lines(reports),
-            (std::vector<std::string>{
-                "/dev/ttyUSB0 (usb-FTDI_FT232R-if00-port0): opens",
-                "/dev/ttyUSB1 (usb-Prolific_PL2303-if00-port0): opens",
-                "/dev/ttyUSB2: does not open: permission denied",
-                "  fix: add the user to the 'dialout' group: sudo usermod -aG dialout $USER, then "
-                "log out and in again"}));
+            (std::vector<std::string>{"/dev/ttyUSB0 (usb-FTDI_FT232R-if00-port0): opens",
+                                      "/dev/ttyUSB1 (usb-Prolific_PL2303-if00-port0): opens",
+                                      "/dev/ttyUSB2: does not open: " + kRefused, kRefusedFix}));
   EXPECT_TRUE(device.written.empty());
   EXPECT_TRUE(clock.waits.empty());
   EXPECT_FALSE(port.IsOpen());
@@ -65,7 +76,7 @@ TEST_F(PortCheck, ProbeFindsTheModuleWithItsModelAndVersion) {
   EXPECT_EQ(lines[1],
             "/dev/ttyUSB1 (usb-Prolific_PL2303-if00-port0): opens; the module answers: model "
             "POCSAG, version 1.10");
-  EXPECT_EQ(lines[2], "/dev/ttyUSB2: does not open: permission denied");
+  EXPECT_EQ(lines[2], "/dev/ttyUSB2: does not open: " + kRefused);
   // The search's settling pause before each port, and no message from the silent one.
   EXPECT_EQ(clock.Count(false, 500), 3);
   EXPECT_TRUE(hooks.messages.empty());
@@ -97,17 +108,22 @@ TEST_F(PortCheck, GivenPortsAreCheckedAloneAndKeepTheirDescription) {
   device.open_errors["/dev/ttyACM9"] = EBUSY;
   facts.facts["/dev/ttyACM9"].holders = {{812, "ModemManager"}};
   facts.facts[kModulePort].holders = {{4410, "brltty"}};
-  EXPECT_EQ(Lines(CheckPorts(context, facts, false)),
-            (std::vector<std::string>{
-                "/dev/ttyUSB1 (usb-Prolific_PL2303-if00-port0): opens",
-                "  also open in: brltty (pid 4410)",
-                "  fix: brltty takes USB serial adapters for braille displays; remove it: sudo "
-                "apt-get remove brltty (or stop it: sudo systemctl stop brltty-udev.service "
-                "brltty.service)",
-                "/dev/ttyACM9: does not open: busy: held by ModemManager (pid 812)",
-                "  fix: ModemManager tries every new serial port as a modem; stop it: sudo "
-                "systemctl stop ModemManager (keep it off with: sudo systemctl disable "
-                "ModemManager)"}));
+  std::vector<std::string> lines = Lines(CheckPorts(context, facts, false));
+  std::vector<std::string> expected{
+      "/dev/ttyUSB1 (usb-Prolific_PL2303-if00-port0): opens", "  also open in: brltty (pid 4410)",
+      "  fix: brltty takes USB serial adapters for braille displays; remove it: sudo apt-get "
+      "remove brltty (or stop it: sudo systemctl stop brltty-udev.service brltty.service)"};
+#ifdef _WIN32
+  // Windows names no holder of a busy port, so the advice on ModemManager is Linux's alone.
+  expected.push_back("/dev/ttyACM9: does not open: " + kRefused);
+  expected.push_back(kRefusedFix);
+#else
+  expected.push_back("/dev/ttyACM9: does not open: busy: held by ModemManager (pid 812)");
+  expected.push_back(
+      "  fix: ModemManager tries every new serial port as a modem; stop it: sudo systemctl stop "
+      "ModemManager (keep it off with: sudo systemctl disable ModemManager)");
+#endif
+  EXPECT_EQ(lines, expected);
 }
 
 TEST_F(PortCheck, NoPortAtAllIsNoSuccess) {

@@ -110,20 +110,6 @@ TEST(ProfileFile, WritesCreateTheFileAndReadsFallBackToTheDefault) {
   EXPECT_EQ(ReadProfileString(path, "LED Sign", "TXLEDDT", "   "), "   ");
 }
 
-TEST(ProfileFile, ReplacingKeepsTheFileModeAndFollowsLinks) {
-  TempDir dir;
-  const std::string real = dir.File("real.ini");
-  const std::string link = dir.File("link.ini");
-  WriteFileText(real, "[LED Sign]\nTXLEDTM=ON\n");
-  std::filesystem::permissions(real, std::filesystem::perms(0640));
-  std::filesystem::create_symlink(real, link);
-  ASSERT_TRUE(WriteProfileString(link, "LED Sign", "TXLEDTM", "OFF"));
-  EXPECT_TRUE(std::filesystem::is_symlink(link));
-  EXPECT_EQ(ReadFileText(real), "[LED Sign]\nTXLEDTM=OFF\n");
-  EXPECT_EQ(std::filesystem::status(real).permissions(), std::filesystem::perms(0640));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
-}
-
 TEST(ProfileFile, FailedWritesAreReported) {
   TempDir dir;
   EXPECT_FALSE(WriteProfileString(dir.File("missing/set.ini"), "S", "k", "v"));

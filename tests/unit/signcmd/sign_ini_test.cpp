@@ -1,7 +1,6 @@
 #include "signcmd/sign_ini.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include "support/faulty_fd_calls.h"
 #include "support/files.h"
 #include "support/hex.h"
+#include "support/special_files.h"
 
 namespace ledsign {
 namespace {
@@ -168,7 +168,7 @@ TEST_F(SignIniTest, FailedSaveAndUnreadableFileAreReported) {
 }
 
 TEST_F(SignIniTest, MissingPipesAndHugeFilesAreOpenErrorsWithTheirCause) {
-  ASSERT_EQ(::mkfifo(dir.File("pipe.ini").c_str(), 0600), 0);
+  ASSERT_TRUE(testing::MakeSpecialFile(dir.File("pipe.ini")));
   WriteFileText(dir.File("huge.ini"), std::string(kMaxIniFileSize + 1, ';'));
   struct Row {
     std::string path;
