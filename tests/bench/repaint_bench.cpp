@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "common/clock.h"
+#include "common/file_dialogs.h"
 #include "link/comm_port.h"
 #include "link/port_enumerator.h"
 #include "link/posix_serial_device.h"
 #include "sim/pty_module_server.h"
 #include "support/recording_prompter.h"
-#include "ui/file_dialogs.h"
 #include "ui/frm_air.h"
 
 namespace {
